@@ -1,0 +1,239 @@
+// The byte-string operations of the model texts.
+#include "text/text_ops.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace lange::text {
+
+int TextByteCount(std::string_view text) { return static_cast<int>(text.size()); }
+
+Text LeftPart(std::string_view text, int n) {
+  if (n <= 0) return {};
+  return Text(text.substr(0, static_cast<size_t>(n)));
+}
+
+Text RightPart(std::string_view text, int n) {
+  if (n <= 0) return {};
+  size_t count = std::min(text.size(), static_cast<size_t>(n));
+  return Text(text.substr(text.size() - count));
+}
+
+Text MiddlePart(std::string_view text, int start, int n) {
+  if (start < 1 || n <= 0 || static_cast<size_t>(start) > text.size()) return {};
+  return Text(text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(n)));
+}
+
+int FindSubText(std::string_view text, std::string_view sub, int start) {
+  if (start < 1) start = 1;
+  if (static_cast<size_t>(start - 1) > text.size()) return -1;
+  size_t at = text.find(sub, static_cast<size_t>(start - 1));
+  return at == std::string_view::npos ? -1 : static_cast<int>(at) + 1;
+}
+
+Text ReplaceSubText(std::string_view text, std::string_view sub, std::string_view replacement,
+                    int start, int count) {
+  if (sub.empty()) return Text(text);
+  if (start < 1) start = 1;
+  Text result;
+  result.reserve(text.size());
+  size_t from = std::min(text.size(), static_cast<size_t>(start - 1));
+  result.append(text.substr(0, from));
+  int done = 0;
+  while (count < 0 || done < count) {
+    size_t at = text.find(sub, from);
+    if (at == std::string_view::npos) break;
+    result.append(text.substr(from, at - from));
+    result.append(replacement);
+    from = at + sub.size();
+    ++done;
+  }
+  result.append(text.substr(from));
+  return result;
+}
+
+Text RemoveAllBlanks(std::string_view text) {
+  Text result;
+  result.reserve(text.size());
+  for (char c : text) {
+    if (c != ' ') result.push_back(c);
+  }
+  return result;
+}
+
+Text MakeBlanks(int n) { return n <= 0 ? Text() : Text(static_cast<size_t>(n), ' '); }
+
+std::vector<Text> SplitText(std::string_view text, std::string_view separator, int maxPieces) {
+  std::vector<Text> pieces;
+  if (separator.empty()) {
+    pieces.emplace_back(text);
+    return pieces;
+  }
+  size_t from = 0;
+  while (true) {
+    if (maxPieces > 0 && static_cast<int>(pieces.size()) == maxPieces - 1) {
+      pieces.emplace_back(text.substr(from));
+      break;
+    }
+    size_t at = text.find(separator, from);
+    if (at == std::string_view::npos) {
+      pieces.emplace_back(text.substr(from));
+      break;
+    }
+    pieces.emplace_back(text.substr(from, at - from));
+    from = at + separator.size();
+  }
+  return pieces;
+}
+
+Text CharacterFromCode(int code) { return Text(1, static_cast<char>(code & 0xFF)); }
+
+Text ToLowerCase(std::string_view text) {
+  // Only ASCII capitals change; a GBK trail byte with a capital's value stays, because
+  // every byte of a two-byte character is skipped as a pair.
+  Text result(text);
+  for (size_t i = 0; i < result.size(); ++i) {
+    auto byte = static_cast<unsigned char>(result[i]);
+    if (byte >= 0x81 && i + 1 < result.size()) {
+      ++i;
+      continue;
+    }
+    if (byte >= 'A' && byte <= 'Z') result[i] = static_cast<char>(byte - 'A' + 'a');
+  }
+  return result;
+}
+
+Text ToText(int value) { return std::to_string(value); }
+
+Text ToText(double value) {
+  if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) {
+    return std::to_string(static_cast<long long>(value));
+  }
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.15g", value);
+  return buffer;
+}
+
+Text ToText(std::string_view value) { return Text(value); }
+
+double TextToNumber(std::string_view text) {
+  // Leading blanks are skipped and the longest numeric prefix counts; a text that spells no
+  // number is 0.
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  std::string digits(text.substr(i));
+  if (digits.empty()) return 0.0;
+  const char* begin = digits.c_str();
+  char* end = nullptr;
+  double value = std::strtod(begin, &end);
+  if (end == begin || !std::isfinite(value)) return 0.0;
+  return value;
+}
+
+long long IntegerPart(double value) {
+  if (!std::isfinite(value)) return 0;
+  return static_cast<long long>(std::trunc(value));
+}
+
+Text TextToBytes(std::string_view text) { return Text(text); }
+
+Text BytesToValue(std::string_view bytes) { return Text(bytes); }
+
+bool FileExists(const std::string& name) {
+  struct stat info {};
+  return ::stat(name.c_str(), &info) == 0;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& name) {
+  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(info.st_size));
+  char buffer[65536];
+  while (true) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
+  ::close(fd);
+  return bytes;
+}
+
+namespace {
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(put));
+  }
+  return true;
+}
+
+std::string FolderOf(const std::string& name) {
+  size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return name.substr(0, slash);
+}
+
+}  // namespace
+
+bool WriteWholeFile(const std::string& name, std::string_view bytes) {
+  if (name.empty()) return false;
+  // An existing file keeps its permissions; a new one gets the usual 0666 less the umask.
+  mode_t mode = 0666;
+  struct stat info {};
+  bool exists = ::stat(name.c_str(), &info) == 0;
+  if (exists) {
+    if (S_ISDIR(info.st_mode)) return false;
+    mode = info.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode &= ~mask;
+  }
+  std::string temp = name + ".lange-save-XXXXXX";
+  std::vector<char> pattern(temp.begin(), temp.end());
+  pattern.push_back('\0');
+  int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return false;
+  std::string tempName(pattern.data());
+  bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = ::rename(tempName.c_str(), name.c_str()) == 0;
+  if (!ok) {
+    ::unlink(tempName.c_str());
+    return false;
+  }
+  int dir = ::open(FolderOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+}  // namespace lange::text
