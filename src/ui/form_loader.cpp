@@ -99,7 +99,7 @@ const std::map<std::string, PropRule>& FormLoader::PropertyTable() {
     t["Cursor"] = {visual, [](Control& c, const PropValue& v) {
                      c.cursor_ = As<CursorShape>(v, "Cursor");
                    }};
-    t["Picture"] = {{K::ImageButton, K::PictureBox, K::Button}, [](Control& c, const PropValue& v) {
+    t["Picture"] = {{K::ImageButton, K::PictureBox, K::Button, K::Toolbar}, [](Control& c, const PropValue& v) {
                       c.picture_ = As<std::string>(v, "Picture");
                     }};
     t["HoverPicture"] = {{K::ImageButton}, [](Control& c, const PropValue& v) {
