@@ -186,7 +186,7 @@ std::optional<Parsed> Parse(std::string_view bytes, std::string& reason) {
     return std::nullopt;
   }
   if (held > parsed.headerCount + 1) {
-    reason = "it holds " + std::to_string(held) + " records where its header counts " +
+    reason = "it holds " + std::to_string(held) + " records where its header counts only " +
              std::to_string(parsed.headerCount);
     return std::nullopt;
   }
@@ -336,7 +336,7 @@ struct Change {
 std::optional<Change> BeginChange(const std::string& path, std::string& error) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     Change change;
-    change.fd = Fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+    change.fd = Fd(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
     if (!change.fd.valid()) {
       error = Errno("cannot open " + path + " for writing");
       return std::nullopt;
@@ -352,6 +352,10 @@ std::optional<Change> BeginChange(const std::string& path, std::string& error) {
     }
     // A purge renamed a new file over this one while we waited for the lock.
     if (named.st_dev != change.info.st_dev || named.st_ino != change.info.st_ino) continue;
+    if (!S_ISREG(change.info.st_mode)) {
+      error = path + " is not a regular file any more; nothing was changed";
+      return std::nullopt;
+    }
     if (!ReadAll(change.fd.get(), change.bytes)) {
       error = Errno("cannot read " + path);
       return std::nullopt;
@@ -359,7 +363,7 @@ std::optional<Change> BeginChange(const std::string& path, std::string& error) {
     std::string reason;
     auto parsed = Parse(change.bytes, reason);
     if (!parsed) {
-      error = path + " is not a record file any more, so it is left as it is: " + reason;
+      error = path + " cannot be used as a record file any more and is left as it is: " + reason;
       return std::nullopt;
     }
     change.parsed = std::move(*parsed);
@@ -468,11 +472,12 @@ bool RecordFile::OpenDatabase(std::string_view fileName) {
   path_ = ec ? std::string(fileName) : absolute.string();
   std::string name(fileName);
 
-  Fd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+  // Not blocking, so that a named pipe in the file's place cannot hang the editor.
+  Fd fd(::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!fd.valid()) return Fail(Errno("cannot open " + name));
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    return Fail(name + " is not a record file: it is not a regular file");
+    return Fail(name + " cannot be used as a record file: it is not a regular file");
   }
   std::string bytes = std::move(image_);
   if (!Lock(fd.get(), LOCK_SH) || !ReadAll(fd.get(), bytes)) {
@@ -480,7 +485,9 @@ bool RecordFile::OpenDatabase(std::string_view fileName) {
   }
   std::string reason;
   auto parsed = Parse(bytes, reason);
-  if (!parsed) return Fail(name + " is not a record file, so it is left as it is: " + reason);
+  if (!parsed) {
+    return Fail(name + " cannot be used as a record file and is left as it is: " + reason);
+  }
   image_ = std::move(bytes);
   layout_ = std::move(parsed->layout);
   recordCount_ = parsed->recordCount;
@@ -507,9 +514,10 @@ std::string RecordFile::ReadField(int fieldNumber) const {
     return {};
   }
   size_t i = static_cast<size_t>(fieldNumber) - 1;
-  std::string_view value = Record(cursor_).substr(layout_.offsets[i], layout_.widths[i]);
-  size_t end = value.find_last_not_of('\0');
-  return std::string(value.substr(0, end == std::string_view::npos ? 0 : end + 1));
+  const char* value =
+      image_.data() + layout_.headerLength + cursor_ * layout_.recordLength + layout_.offsets[i];
+  // A stored value holds no zero byte, so its padding starts at the first one.
+  return std::string(value, ::strnlen(value, layout_.widths[i]));
 }
 
 void RecordFile::SkipRecords() {

@@ -282,7 +282,10 @@ TEST_F(RecordFileTest, CreateDatabaseMakesAnEmptyFileAndNeverReplacesOne) {
 }
 
 TEST_F(RecordFileTest, NamesWithoutAFolderLieInTheWorkingDirectory) {
-  const fs::path previous = fs::current_path();
+  struct BackToWorkingDirectory {
+    ~BackToWorkingDirectory() { fs::current_path(path); }
+    fs::path path = fs::current_path();
+  } backAtTheEnd;
   fs::current_path(folder_);
   const std::string name = Gbk("文学 写作");
   EXPECT_TRUE(CreateDatabase(name, CategoryFields()));
@@ -292,7 +295,7 @@ TEST_F(RecordFileTest, NamesWithoutAFolderLieInTheWorkingDirectory) {
   fs::create_directory("elsewhere");
   fs::current_path("elsewhere");
   EXPECT_TRUE(file.AddRecord(Gbk("文"), "w"));
-  fs::current_path(previous);
+  fs::current_path(backAtTheEnd.path);
   EXPECT_EQ(ListFile(folder_ / (name + ".kvt")), (Records{{Gbk("文"), "w"}}));
   EXPECT_FALSE(fs::exists(folder_ / "elsewhere" / (name + ".kvt")));
 }
