@@ -260,6 +260,7 @@ std::vector<BindingSpec> Bindings() {
       {"空格键计次标签", Event::DoubleClicked, "SpaceCounterDoubleClicked"},
       {"打开菜单项", Event::Selected, "OpenTextFile"},
       {"保存菜单项", Event::Selected, "SaveTextFile"},
+      {"退出菜单项", Event::Selected, "ExitEditor"},
       {"字体菜单项", Event::Selected, "ChooseTextFont"},
       {"颜色菜单项", Event::Selected, "OpenColourWindow"},
       {"使用说明菜单项", Event::Selected, "OpenUsageWindow"},

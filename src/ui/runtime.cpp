@@ -106,6 +106,8 @@ void Runtime::RegisterHandler(const std::string& name, Handler handler) {
 
 bool Runtime::HasHandler(const std::string& name) const { return handlers_.count(name) != 0; }
 
+bool Runtime::HasForm(const std::string& name) const { return forms_.count(name) != 0; }
+
 const Handler& Runtime::HandlerNamed(const std::string& name) const { return handlers_.at(name); }
 
 std::unique_ptr<Window> Runtime::BuildWindow(const std::string& name) {

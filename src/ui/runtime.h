@@ -27,6 +27,8 @@ class Runtime {
   void RegisterForm(FormSpec form);
   void RegisterHandler(const std::string& name, Handler handler);
   bool HasHandler(const std::string& name) const;
+  // Whether a form of that name was registered; a window of a later piece loads only then.
+  bool HasForm(const std::string& name) const;
   const Handler& HandlerNamed(const std::string& name) const;
   // Builds a window from its form without showing it; checks every property, control and
   // handler name of the form. Used by the loads and by tests of the forms themselves.
