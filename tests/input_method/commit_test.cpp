@@ -6,7 +6,7 @@ namespace {
 
 const char* const kTableO =
     "#oqur欧 #oqurz欧洲 #oqurgt欧共体 #ozgj欧洲国家 #ozgtt欧洲共同体 #";
-const char* const kTableB = "#bbwu宝 #bbwub宝宝 #";
+const char* const kTableB = "#bbwu宝 #bbwub宝宝 #bbwubb宝宝贝 #";
 
 // `count` four-character phrases under `code`, all starting 一心一, entry i ending with
 // EntryCharacter(i); a four-letter code each, so every entry is 12 bytes long.
@@ -24,6 +24,8 @@ class CommitTest : public EditorFixture {
     EditorFixture::SetUp();
     UseTables({{'o', kTableO},
                {'b', kTableB},
+               {'i', "#izhuang壮 #"},
+               {'v', "#vab乙 #"},
                {'x', FourCharPhrases("xd", 27) + Entries("xa", 14) + "#"}});
     SetMode(1);
   }
@@ -73,6 +75,14 @@ TEST_F(CommitTest, CommitsLeaveOutWhatStandsBeforeTheCaret) {
       {"欧共", -1, 0, "oqurgt ", "欧共体", "oqurgt"},
       {"", -1, 0, "oqurgt ", "欧共体", "oqurgt"},
       {"欧共体", -1, 0, "oqurgt ", "欧共体", ""},
+      // Its first two characters alike: with both before the caret only the third goes in.
+      {"宝宝", -1, 0, "bbwubb ", "宝宝贝", "bbwubb"},
+      {"宝", -1, 0, "bbwubb ", "宝宝贝", "bbwubb"},
+      // Single characters of codes of five letters, or of seven (a mark of the list).
+      {"", -1, 0, "vab ", "乙", "vab"},
+      {"乙", -1, 0, "vab ", "乙", ""},
+      {"", -1, 0, "izhuang ", "壮", "izhuang"},
+      {"壮", -1, 0, "izhuang ", "壮", ""},
       // Only the text before the caret counts, never what follows it.
       {"欧你好", 2, 0, "oqurz ", "欧洲你好", "oqurz"},
       {"你好欧洲", 4, 0, "oqurz ", "你好欧洲欧洲", "oqurz"},
