@@ -22,7 +22,8 @@ namespace {
 char LargestTableLetter() {
   char best = 'a';
   for (char letter : CodeTables::kLetters) {
-    if (CodeTables::BuiltIn().TableFor(letter).size() > CodeTables::BuiltIn().TableFor(best).size()) {
+    if (CodeTables::BuiltIn().TableFor(letter).size() >
+        CodeTables::BuiltIn().TableFor(best).size()) {
       best = letter;
     }
   }

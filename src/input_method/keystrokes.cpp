@@ -1,6 +1,7 @@
 // Keys typed into the text area: which build the code, which act on it, which commit, and
 // which the text area gets.
 #include <optional>
+#include <string_view>
 
 #include "input_method/input_method.h"
 #include "text/text_ops.h"
@@ -21,16 +22,9 @@ constexpr int kZero = 48;
 // With no code pending these go straight into the text; the digits are among them so that
 // the key 0 types a 0 instead of inserting the self-code phrase. The double quote is not.
 bool IsPassThrough(int code) {
+  static constexpr std::string_view kSigns = "/=,*-+.';\\<>?[]|_)(&^%$#@!`~{}";
   if (code >= '0' && code <= '9') return true;
-  switch (code) {
-    case '/': case '=': case ',': case '*': case '-': case '+': case '.': case '\'':
-    case ';': case '\\': case '<': case '>': case '?': case '[': case ']': case '|':
-    case '_': case ')': case '(': case '&': case '^': case '%': case '$': case '#':
-    case '@': case '!': case '`': case '~': case '{': case '}':
-      return true;
-    default:
-      return false;
-  }
+  return code > 0 && code < 128 && kSigns.find(static_cast<char>(code)) != std::string_view::npos;
 }
 
 // The digit a key stands for, the space counting as the key 1; 0 for every other key.

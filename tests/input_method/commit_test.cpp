@@ -4,8 +4,7 @@
 namespace lange::testing {
 namespace {
 
-const char* const kTableO =
-    "#oqur欧 #oqurz欧洲 #oqurgt欧共体 #ozgj欧洲国家 #ozgtt欧洲共同体 #";
+const char* const kTableO = "#oqur欧 #oqurz欧洲 #oqurgt欧共体 #ozgj欧洲国家 #ozgtt欧洲共同体 #";
 const char* const kTableB = "#bbwu宝 #bbwub宝宝 #bbwubb宝宝贝 #";
 
 // `count` four-character phrases under `code`, all starting 一心一, entry i ending with
@@ -45,12 +44,11 @@ TEST_F(CommitTest, SpacesWalkFromOneCharacterToTheWordAndEndIt) {
     const char* code;
     int spaceCounter;
   } steps[] = {
-      {"oqur", "我们", "oqur", 10},
-      {" ", "我们欧", "oqur", 10},      // 欧 inserted; its code goes on
-      {"z", "我们欧", "oqurz", 10},     // oqurz lists 欧洲 alone
-      {" ", "我们欧洲", "oqurz", 10},   // 欧 stands before the caret: only 洲
-      {" ", "我们欧洲", "", 11},        // nothing to insert: the word ends
-      {" ", "我们欧洲 ", "", 10},       // no code pending: the space is typed
+      {"oqur", "我们", "oqur", 10},   {" ", "我们欧", "oqur", 10},  // 欧 inserted; its code goes on
+      {"z", "我们欧", "oqurz", 10},                                 // oqurz lists 欧洲 alone
+      {" ", "我们欧洲", "oqurz", 10},  // 欧 stands before the caret: only 洲
+      {" ", "我们欧洲", "", 11},       // nothing to insert: the word ends
+      {" ", "我们欧洲 ", "", 10},      // no code pending: the space is typed
   };
   for (const Step& s : steps) {
     Type(s.keys);
@@ -118,13 +116,15 @@ TEST_F(CommitTest, FourCharacterPhraseBeepsOnItsPaths) {
     int row;
     int beeps;
   } cases[] = {
-      {1, ' ', 0, 0}, {3, ' ', 0, 1}, {3, '1', 0, 1}, {3, '2', 0, 1}, {3, '3', 0, 1},
-      {3, '4', 0, 0}, {3, 0, 1, 0},   {3, 0, 3, 0},   {2, '9', 0, 1}, {2, 0, 9, 1},
-      {2, '8', 0, 0}, {2, 0, 8, 0},
+      {1, ' ', 0, 0}, {3, ' ', 0, 1}, {3, '1', 0, 1}, {3, '2', 0, 1},
+      {3, '3', 0, 1}, {3, '4', 0, 0}, {3, 0, 1, 0},   {3, 0, 3, 0},
+      {2, '9', 0, 1}, {2, 0, 9, 1},   {2, '8', 0, 0}, {2, 0, 8, 0},
   };
   for (bool alreadyThere : {false, true}) {
     for (const Case& c : cases) {
-      const int candidate = 9 * (c.page - 1) + (c.key == 0 ? c.row : c.key == ' ' ? 1 : c.key - '0');
+      const int candidate = 9 * (c.page - 1) + (c.key == 0     ? c.row
+                                                : c.key == ' ' ? 1
+                                                               : c.key - '0');
       const std::string phrase = "一心一" + EntryCharacter(candidate);
       Restart(alreadyThere ? phrase : "");
       Type("xd");
@@ -155,7 +155,7 @@ TEST_F(CommitTest, OnlyCandidateOneOfPageOneEndsTheWord) {
     int row;
     bool ends;
   } cases[] = {
-      {1, ' ', 0, true}, {1, 0, 1, true}, {1, '2', 0, false}, {1, 0, 2, false},
+      {1, ' ', 0, true},  {1, 0, 1, true},  {1, '2', 0, false}, {1, 0, 2, false},
       {2, '5', 0, false}, {2, 0, 5, false}, {2, ' ', 0, false},
   };
   for (const Case& c : cases) {
@@ -170,8 +170,8 @@ TEST_F(CommitTest, OnlyCandidateOneOfPageOneEndsTheWord) {
     } else {
       user.LeftPress(C("透明标签" + std::to_string(c.row)));
     }
-    const std::string where = "candidate " + std::to_string(candidate) +
-                              (c.key ? " by key" : " by press");
+    const std::string where =
+        "candidate " + std::to_string(candidate) + (c.key ? " by key" : " by press");
     EXPECT_EQ(TextArea(), EntryCharacter(candidate)) << where;
     EXPECT_EQ(CodeBox(), c.ends ? "" : EntryCode("xa", candidate)) << where;
   }

@@ -11,8 +11,8 @@ class KeystrokeTest : public EditorFixture {
  protected:
   void SetUp() override {
     EditorFixture::SetUp();
-    UseTables({{'o', kTableO},
-               {'x', Entries("xa", 12) + Entries("xb", 20) + Entries("xc", 31) + "#"}});
+    UseTables(
+        {{'o', kTableO}, {'x', Entries("xa", 12) + Entries("xb", 20) + Entries("xc", 31) + "#"}});
   }
 
   // A fresh start: empty code box, this text with the caret at its end, in this mode with
@@ -99,9 +99,9 @@ TEST_F(KeystrokeTest, KeysCommitByPage) {
     char key;
     int commits;  // the candidate committed, or kBeep, or kTyped
   } cases[] = {
-      {"xa", 2, ' ', 10}, {"xa", 2, '1', 10}, {"xa", 2, '3', 12},    {"xa", 2, '5', kBeep},
+      {"xa", 2, ' ', 10},     {"xa", 2, '1', 10}, {"xa", 2, '3', 12}, {"xa", 2, '5', kBeep},
       {"xa", 2, ',', kTyped}, {"xb", 3, ' ', 19}, {"xb", 3, '2', 20}, {"xb", 3, '3', kBeep},
-      {"xc", 4, ' ', 28}, {"xc", 4, '1', 28}, {"xc", 4, '4', 31},    {"xc", 4, '5', kTyped},
+      {"xc", 4, ' ', 28},     {"xc", 4, '1', 28}, {"xc", 4, '4', 31}, {"xc", 4, '5', kTyped},
       {"xc", 4, '9', kTyped}, {"xc", 1, '9', 9},
   };
   for (const Case& c : cases) {
@@ -110,8 +110,8 @@ TEST_F(KeystrokeTest, KeysCommitByPage) {
     // Enter turns the page while a code is pending.
     for (int p = 1; p < c.page; ++p) Key(13);
     ASSERT_EQ(Page(), c.page) << c.code;
-    const std::string where = std::string(c.code) + " page " + std::to_string(c.page) +
-                              " key '" + c.key + "'";
+    const std::string where =
+        std::string(c.code) + " page " + std::to_string(c.page) + " key '" + c.key + "'";
     const int beeps = platform.beeps;
     Key(c.key);
     if (c.commits > 0) {

@@ -9,8 +9,8 @@ class RowClickTest : public EditorFixture {
   void SetUp() override {
     EditorFixture::SetUp();
     UseTables({{'o', "#oqur欧 #oqurz欧洲 #oqurgt欧共体 #"},
-               {'x', Entries("xa", 5) + Entries("xb", 12) + Entries("xc", 20) +
-                         Entries("xd", 31) + "#"}});
+               {'x', Entries("xa", 5) + Entries("xb", 12) + Entries("xc", 20) + Entries("xd", 31) +
+                         "#"}});
     SetMode(1);
   }
 
@@ -33,9 +33,10 @@ TEST_F(RowClickTest, RowsCommitTheCandidateOfTheirPage) {
     int row;
     int commits;
   } cases[] = {
-      {"xa", 1, 3, 3},  {"xa", 1, 6, kNothing}, {"xb", 2, 3, 12}, {"xb", 2, 4, kNothing},
-      {"xb", 2, 9, kNothing}, {"xc", 3, 2, 20}, {"xd", 4, 1, 28}, {"xd", 4, 3, 30},
-      {"xd", 4, 4, 31}, {"xd", 4, 5, kNothing}, {"xd", 4, 9, kNothing}, {"xd", 1, 9, 9},
+      {"xa", 1, 3, 3},        {"xa", 1, 6, kNothing}, {"xb", 2, 3, 12},
+      {"xb", 2, 4, kNothing}, {"xb", 2, 9, kNothing}, {"xc", 3, 2, 20},
+      {"xd", 4, 1, 28},       {"xd", 4, 3, 30},       {"xd", 4, 4, 31},
+      {"xd", 4, 5, kNothing}, {"xd", 4, 9, kNothing}, {"xd", 1, 9, 9},
   };
   for (const Case& c : cases) {
     Restart(c.code, c.page);
