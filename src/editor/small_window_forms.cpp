@@ -183,7 +183,7 @@ ui::FormSpec AboutWindowForm() {
        232,
        48,
        48,
-       {{"Picture", std::string("about_magnifier")}}},
+       {{"Picture", std::string("about_picture")}}},
       // The author group: who made the program, beside the picture at the group's right end.
       {"作者标签1", ControlKind::Label, "分组框3", 8, 14, 312, 16, {Caption("编写：岚格开发组")}},
       {"作者标签2",
