@@ -87,6 +87,8 @@ TEST_F(InputControlsTest, HintsShowAtTheirPlacesAndHideShrunk) {
       EXPECT_TRUE(C(c.hint).Visible()) << c.over;
       EXPECT_EQ(PlaceOf(c.hint), c.place) << c.over;
     }
+    // Straight from one control to the next, no hint is hidden on the way.
+    for (const Case& c : cases) EXPECT_TRUE(C(c.hint).Visible()) << c.hint;
     hide();
     for (const Case& c : cases) {
       EXPECT_FALSE(C(c.hint).Visible()) << c.hint;
