@@ -54,6 +54,7 @@ TEST_F(PanelTest, WordMarksComeFromTheFirstCandidate) {
 }
 
 TEST_F(PanelTest, SevenLetterMarkComesFromTheLastCandidate) {
+  UseTables({{'i', "#iai爱#izhuang壮#"}});
   Code("izhuang");
   EXPECT_EQ(Ime().sevenLetterCodeMark, 7);
   EXPECT_EQ(C("标签").Caption(), "1");
@@ -135,8 +136,8 @@ TEST_F(PanelTest, AMissEmptiesTheCodeBoxThroughANestedRun) {
   runtime.DisposeWindow(*window);
   window = runtime.LoadWindow("主窗口", nullptr, ui::Modality::Modeless);  // rebinds
   ui::Control& list = C("列表框1");
-  list.AddItem("kept");
   Code("odyh");
+  list.AddItem("kept");  // after the code: every non-empty code starts the phrase list afresh
   runs = 0;
   codesSeen.clear();
   Code("odyhq");
@@ -151,9 +152,9 @@ TEST_F(PanelTest, AMissEmptiesTheCodeBoxThroughANestedRun) {
 }
 
 TEST_F(PanelTest, UCodesShowPinyinUntilTheBoxEmpties) {
-  Code("uaoo");
+  Code("unzdr");
   EXPECT_EQ(Ime().unknownReadingFlag, 9);
-  EXPECT_EQ(PageText(1), "1,艮 gen\r\n");
+  EXPECT_EQ(PageText(1), "1,廾 gong\r\n");
   Code("");
   EXPECT_EQ(Ime().unknownReadingFlag, 0);
   Code("odyh");
