@@ -1,5 +1,6 @@
-// The record file's part of the search while typing: open a category file of 100,000 records
-// and list the phrases whose code begins with the code typed, as on every keystroke.
+// The search while typing over a category file of 100,000 records: the record file's part
+// alone (open, list the phrases whose code begins with the code), and the whole change of the
+// code box with that category checked, as on every keystroke.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -10,7 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "app/program.h"
+#include "input_method/input_method.h"
+#include "input_method/main_window_form.h"
+#include "self_code/categories.h"
 #include "self_code/record_file.h"
+#include "ui/headless/headless_platform.h"
 
 namespace lange::self_code {
 namespace {
@@ -80,6 +86,31 @@ void BM_SearchWhileTyping(benchmark::State& state) {
   state.counters["matches"] = static_cast<double>(found);
 }
 BENCHMARK(BM_SearchWhileTyping)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// One keystroke's change of the code box in the editor window, category 2 checked and its file
+// the large one: the lookup, the panel, then the scan that fills the phrase list and row 0.
+void BM_CodeBoxChangeWithCheckedCategory(benchmark::State& state) {
+  const std::string& large = LargeCategoryFile();
+  const fs::path chat = fs::path(folder) / self_code::SelfCodeCategories()[1].FileName();
+  if (!fs::exists(chat)) fs::copy_file(large, chat);
+  const fs::path home = fs::current_path();
+  fs::current_path(folder);  // the category files lie in the working directory
+  {
+    ui::headless::HeadlessPlatform platform;
+    ui::Runtime runtime(platform);
+    app::RegisterProgram(runtime);
+    // The search runs only for codes that begin a table code.
+    input_method::UseCodeTables(
+        runtime, input_method::CodeTables::FromUtf8({{'z', "#zhrmghg中华人民共和国 #"}}));
+    ui::Window* w = runtime.LoadWindow(input_method::kMainWindow, nullptr, ui::Modality::Modeless);
+    w->Get("选择框2").SetChecked(1);
+    w->Get("输入框").SetText(std::string("zhrmghg").substr(0, static_cast<size_t>(state.range(0))));
+    for (auto _ : state) input_method::OnCodeBoxChanged(*w);
+    state.counters["matches"] = static_cast<double>(w->Get("列表框1").Items().size());
+  }
+  fs::current_path(home);
+}
+BENCHMARK(BM_CodeBoxChangeWithCheckedCategory)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lange::self_code
