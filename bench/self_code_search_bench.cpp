@@ -110,7 +110,11 @@ void BM_CodeBoxChangeWithCheckedCategory(benchmark::State& state) {
   }
   fs::current_path(home);
 }
-BENCHMARK(BM_CodeBoxChangeWithCheckedCategory)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CodeBoxChangeWithCheckedCategory)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lange::self_code

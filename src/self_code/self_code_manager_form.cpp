@@ -1,6 +1,5 @@
 // The form of the self-code manager window: its controls, their looks and their handlers.
 #include "self_code/self_code_manager.h"
-
 #include "text/gbk.h"
 
 namespace lange::self_code {
@@ -21,27 +20,27 @@ const Rgb kOliveYellow{216, 216, 0};
 
 FontSpec Song(int pixels) { return FontSpec{Gbk("宋体"), pixels}; }
 
+// Every control lies in the window's client area.
+ControlSpec Place(const std::string& name, ControlKind kind, int left, int top, int width,
+                  int height, std::vector<PropSpec> props) {
+  return {name, kind, "", left, top, width, height, std::move(props)};
+}
+
 ControlSpec Button(const char* name, int left, int top, int width, const char* caption) {
-  return {name, ControlKind::Button, "", left, top, width, 24, {{"Caption", Gbk(caption)}}};
+  return Place(name, ControlKind::Button, left, top, width, 24, {{"Caption", Gbk(caption)}});
 }
 
 ControlSpec CategoryBox(int k, int top, int width, int height, const char* caption) {
-  return {"添加选择框" + std::to_string(k),
-          ControlKind::CheckBox,
-          "",
-          333,
-          top,
-          width,
-          height,
-          {{"Caption", Gbk(caption)},
-           {"Checked", 0},
-           {"TextColour", kBlack},
-           {"HAlign", ui::HAlign::Left}}};
+  return Place("添加选择框" + std::to_string(k), ControlKind::CheckBox, 333, top, width, height,
+               {{"Caption", Gbk(caption)},
+                {"Checked", 0},
+                {"TextColour", kBlack},
+                {"HAlign", ui::HAlign::Left}});
 }
 
 ControlSpec InputBox(const char* name, int left, int width, Rgb back) {
-  return {name, ControlKind::EditBox, "", left, 50, width, 25,
-          {{"Font", Song(20)}, {"TextColour", kBlack}, {"BackColour", back}}};
+  return Place(name, ControlKind::EditBox, left, 50, width, 25,
+               {{"Font", Song(20)}, {"TextColour", kBlack}, {"BackColour", back}});
 }
 
 }  // namespace
@@ -76,17 +75,17 @@ ui::FormSpec SelfCodeManagerForm() {
       InputBox("查找编辑框1", 251, 78, kOliveYellow),
       InputBox("汉字框", -1, 177, kCyan),
       InputBox("编码框", 176, 74, kCyan),
-      {"标签2", ControlKind::Label, "", 0, 0, 328, 22,
-       {{"Caption", Gbk("汉 字            编 码")},
-        {"Border", ui::Border::Raised},
-        {"HAlign", ui::HAlign::Centre},
-        {"TextColour", kBlack}}},
-      {"添加列表框", ControlKind::ListBox, "", 0, 22, 328, 28,
-       {{"Items", std::vector<std::string>{""}},
-        {"MultiSelect", false},
-        {"Font", Song(19)},
-        {"TextColour", kBlack},
-        {"BackColour", kWhite}}},
+      Place("标签2", ControlKind::Label, 0, 0, 328, 22,
+            {{"Caption", Gbk("汉 字            编 码")},
+             {"Border", ui::Border::Raised},
+             {"HAlign", ui::HAlign::Centre},
+             {"TextColour", kBlack}}),
+      Place("添加列表框", ControlKind::ListBox, 0, 22, 328, 28,
+            {{"Items", std::vector<std::string>{""}},
+             {"MultiSelect", false},
+             {"Font", Song(19)},
+             {"TextColour", kBlack},
+             {"BackColour", kWhite}}),
   };
 
   form.bindings = {

@@ -59,7 +59,7 @@ class SelfCodeManagerTest : public SelfCodeFixture {
 };
 
 TEST_F(SelfCodeManagerTest, EveryLoadCreatesTheMissingCategoryFilesUnderTheirNames) {
-  const char* const names[] = {"商务办公.kvt", "聊天.kvt",   "文学 写作.kvt",
+  const char* const names[] = {"商务办公.kvt",    "聊天.kvt",   "文学 写作.kvt",
                                "科学 数物化.kvt", "动植物.kvt", "衣 食 住 行.kvt"};
   ASSERT_NE(Open(), nullptr);
   for (const char* name : names) {
@@ -162,7 +162,7 @@ TEST_F(SelfCodeManagerTest, AddChecksItsInputsInOrder) {
   struct Case {
     const char* phrase;
     const char* code;
-    int box;  // 0: none checked
+    int box;              // 0: none checked
     const char* message;  // "": none
     const char* focus;    // "": where the click left it
     const char* stored;   // the record added to category 2, "": none
@@ -199,8 +199,9 @@ TEST_F(SelfCodeManagerTest, AddChecksItsInputsInOrder) {
 }
 
 TEST_F(SelfCodeManagerTest, SearchListsTheRecordsWhoseCodeBeginsWithTheBlanklessText) {
-  AddRecords(2, {{"中国", "zg"}, {"中华", "zh"}, {"丙", "ab"}, {"丁", "abc"}, {"大写", "ZG"},
-                 {"空码", ""}});
+  AddRecords(
+      2,
+      {{"中国", "zg"}, {"中华", "zh"}, {"丙", "ab"}, {"丁", "abc"}, {"大写", "ZG"}, {"空码", ""}});
   ASSERT_NE(Open(), nullptr);
   Check(2);
   struct Case {
@@ -228,7 +229,8 @@ TEST_F(SelfCodeManagerTest, SearchListsTheRecordsWhoseCodeBeginsWithTheBlankless
 }
 
 TEST_F(SelfCodeManagerTest, ALineIsThePhraseAndTheCodeInTheirColumns) {
-  AddRecords(2, {{"中国", "zg"}, {"中华人民共和", "zhrmgh"}, {"一二三四五六七八", "abcdefghijklmno"}});
+  AddRecords(2,
+             {{"中国", "zg"}, {"中华人民共和", "zhrmgh"}, {"一二三四五六七八", "abcdefghijklmno"}});
   ASSERT_NE(Open(), nullptr);
   Check(2);
   Search(" ");
