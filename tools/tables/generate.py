@@ -127,23 +127,17 @@ class Generator:
         return out
 
     def Parts(self, ch):
+        """The parts of a character, the overrides first; None or [] for one component."""
         if ch in self.ov.splits:
             parts = self.ov.splits[ch]
-            return None if parts is None else [splitting.Part(p) for p in parts]
+            return [] if parts is None else [splitting.Part(p) for p in parts]
         return self.splitter.Parts(ch)
 
     def CharCode(self, ch, initial):
         if (ch, initial) in self.ov.codes:
             return self.ov.codes[(ch, initial)]
-        parts = self.Parts(ch)
-        if parts:
-            letters = "".join(self.splitter.Letter(p.key) for p in parts[:3])
-            if len(letters) < 3:
-                letters += self.ov.structures.get(ch) or self.splitter.Structure(ch)
-            return initial + letters[:3]
-        structure = self.ov.structures.get(ch) or self.splitter.SingleStructure(ch)
-        others = [i for i in self.Initials(ch) if i != initial]
-        return initial + "a" + structure + (others[0] if others else structure)
+        return self.splitter.Code(ch, initial, self.Initials(ch), self.Parts(ch) or [],
+                                  self.ov.structures.get(ch))
 
     def InitialShare(self, ch, initial):
         """How much of a character's use goes with readings of this initial: from the reading
@@ -371,7 +365,7 @@ class Generator:
         radicals = {r for r, _ in splitting.RADICAL_CODES}
         roots = [c for c in self.by_frequency
                  if usage.get(c, 0) >= ROOT_MIN_USE and self.rank[c] >= ROOT_MIN_RANK
-                 and c not in radicals and c not in splitting.STROKES and self.Parts(c) is None]
+                 and c not in radicals and c not in splitting.STROKES and not self.Parts(c)]
         shapes = [c for c in sorted(self.shape_use, key=lambda c: (-self.shape_use[c], c))
                   if c not in self.charset and c not in splitting.STROKES
                   and c in self.src.first_reading and GbkSafe(c)
@@ -450,17 +444,22 @@ def Build(cache=None):
     return gen, files
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--cache", default=None)
-    parser.add_argument("--out", default=REPO)
-    parser.add_argument("--check", action="store_true")
-    args = parser.parse_args()
-    gen, files = Build(args.cache)
+def Outputs(cache=None):
+    """Every generated file, by its path in the repository, with its text."""
+    gen, files = Build(cache)
     outputs = {os.path.join(TABLES_DIR, t + ".txt"): text for t, text in files.items()}
     outputs[READINGS_PATH] = gen.ReadingsText()
+    return outputs
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--cache", default=None, help="where setup.sh put the sources")
+    parser.add_argument("--out", default=REPO, help="the repository to write into")
+    parser.add_argument("--check", action="store_true", help="compare instead of writing")
+    args = parser.parse_args()
     differ = []
-    for rel, text in sorted(outputs.items()):
+    for rel, text in sorted(Outputs(args.cache).items()):
         path = os.path.join(args.out, rel)
         data = text.encode("utf-8")
         if args.check:
@@ -470,7 +469,7 @@ def main():
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as f:
             f.write(data)
-    if args.check and differ:
+    if differ:
         print("differs: " + " ".join(differ))
         return 1
     return 0

@@ -353,3 +353,17 @@ class Splitter:
         if self.LastStroke(ch) in WRAPPING_HOOKS:
             return STRUCTURE_ENCLOSING
         return self.Structure(ch)
+
+    def Code(self, ch, initial, initials, parts=None, structure=None):
+        """The four letters of a character's entry under one of its initials. `parts` and
+        `structure` replace what the rules give (an empty list of parts: one component)."""
+        if parts is None:
+            parts = self.Parts(ch)
+        if parts:
+            letters = "".join(self.Letter(p.key) for p in parts[:3])
+            if len(letters) < 3:
+                letters += structure or self.Structure(ch)
+            return initial + letters[:3]
+        structure = structure or self.SingleStructure(ch)
+        others = [i for i in initials if i != initial]
+        return initial + "a" + structure + (others[0] if others else structure)

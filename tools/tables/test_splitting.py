@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""The splitting rules on a small hand-written piece of decomposition data."""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import splitting  # noqa: E402
+
+# char: (config, join, parts), written as the decomposition data writes them.
+DECOMP = {
+    "立": ("d", "t", ("亠", "䒑")), "䒑": ("d", "t", ("丷", "一")), "丷": ("msp", "", ("八",)),
+    "六": ("d", "", ("亠", "八")), "八": ("rrefr", "", ("㇒",)), "亠": ("wt", "", ("一", "丶")),
+    "欧": ("a", "", ("区", "欠")), "区": ("sl", "", ("匚", "乂")), "欠": ("d", "", ("⺈", "人")),
+    "偶": ("a", "", ("亻", "禺")), "禺": ("d", "m", ("甲", "禸")),
+    "巴": ("d", "m", ("𠃜", "乚")),
+    "宝": ("d", "", ("宀", "玉")), "玉": ("wbr", "", ("王", "丶")), "王": ("d", "t", ("一", "土")),
+    "差": ("stl", "", ("羊", "工")), "工": ("d", "t", ("一", "丄")), "羊": ("d", "t", ("㇒", "丷")),
+    "土": ("d", "t", ("十", "一")), "十": ("lock", "", ("一", "丨")),
+    "弄": ("d", "", ("王", "艹")),
+    "江": ("a", "", ("氵", "工")),
+    "别": ("a", "", ("另", "刂")), "另": ("d", "", ("口", "力")),
+    "密": ("d", "", ("宀", "𡶇")), "𡶇": ("d", "", ("必", "山")), "宓": ("d", "", ("宀", "必")),
+    "必": ("lock", "", ("心", "丿")), "山": ("lock", "", ("丨", "凵")),
+    "长": ("lock", "", ("𠂈", "一")),
+}
+READINGS = {
+    "立": ["li"], "六": ["liu"], "一": ["yi"], "亠": ["tou"], "八": ["ba"], "欧": ["ou"],
+    "区": ["qu", "ou"], "欠": ["qian"], "人": ["ren"], "匚": ["fang"], "偶": ["ou"], "禺": ["yu"],
+    "甲": ["jia"], "亻": ["ren"], "巴": ["ba"], "宝": ["bao"], "玉": ["yu"], "王": ["wang"],
+    "宀": ["mian"], "丶": ["zhu"], "差": ["cha", "chai", "ci"], "羊": ["yang"], "工": ["gong"],
+    "土": ["tu"], "十": ["shi"], "弄": ["nong", "long"], "廾": ["gong"], "江": ["jiang"],
+    "氵": ["shui"], "密": ["mi"], "宓": ["mi"], "必": ["bi"], "山": ["shan"],
+    "长": ["zhang", "chang"], "别": ["bie"], "另": ["ling"], "口": ["kou"], "力": ["li"],
+    "刂": ["dao"],
+}
+COMMON = set(READINGS)
+RANK = {c: i for i, c in enumerate("一人工王十土山立长江区八六欠必差宝巴密甲羊禺偶欧宓弄口力另别")}
+
+
+class SplittingTest(unittest.TestCase):
+    def setUp(self):
+        self.splitter = splitting.Splitter(DECOMP, READINGS, COMMON, RANK)
+
+    def Code(self, ch, initial=None):
+        initials = []
+        for r in READINGS[ch]:
+            if r[0] not in initials:
+                initials.append(r[0])
+        return self.splitter.Code(ch, initial or initials[0], initials)
+
+    def test_codes(self):
+        cases = [
+            ("立", "llye", "亠 and the opened 丷 regroup into 六; 一 is read"),
+            ("欧", "oqur", "the left part stays whole, the right one splits into a third part"),
+            ("偶", "odyh", "a molded part stays whole; a radical gives its name letter"),
+            ("巴", "baoo", "one component ending in a wrapping hook"),
+            ("宝", "bbwu", "a part splits to give the third part; a stroke is u"),
+            ("差", "cygo", "a part whose pieces only touch stays whole"),
+            ("土", "taee", "lines and 十 alone make one component"),
+            ("弄", "nwne", "the hands at the foot are 廾, not grass"),
+            ("江", "jsgh", "a character of two parts is filled by its structure letter"),
+            ("别", "bllh", "the left part of a left-right character is never split"),
+            ("密", "mbbs", "two characters with readings are not regrouped into a rarer one"),
+        ]
+        for ch, code, why in cases:
+            with self.subTest(ch=ch, why=why):
+                self.assertEqual(self.Code(ch), code)
+
+    def test_one_component_with_two_initials_names_the_other(self):
+        self.assertEqual(self.Code("长", "z"), "zaac")
+        self.assertEqual(self.Code("长", "c"), "caaz")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=1)
