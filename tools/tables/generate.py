@@ -1,13 +1,12 @@
 #!/usr/bin/env python3
 """Generates the 26 code tables and the readings table from open data.
 
-Usage: generate.py [--cache DIR] [--out REPO] [--check] [--report FILE]
+Usage: generate.py [--cache DIR] [--out REPO] [--check]
 Writes src/input_method/tables/<letter>.txt and src/text/data/readings.tsv under REPO (by
 default the repository this file lives in). --check compares instead of writing.
 """
 
 import argparse
-import math
 import os
 import sys
 import unicodedata
@@ -81,7 +80,7 @@ class Entry:
     def __init__(self, code, text, kind, weight=0.0):
         self.code = code
         self.text = text
-        self.kind = kind  # "char", "radical", "word2", "word3", "phrase"
+        self.kind = kind  # "char", "radical", "word2", "word3", "phrase", "symbol", "root"
         self.weight = weight
         self.tier = 0
 
@@ -231,7 +230,6 @@ class Generator:
             singles.setdefault(e.code[0], []).append(e)
         for radical, code in splitting.RADICAL_CODES:
             singles.setdefault(code[0], []).append(Entry(code, radical, "radical"))
-        self.cutoffs = {}
         by_table = {}
         for w in self.words:
             by_table.setdefault(w.code[0], []).append(w)
@@ -260,7 +258,6 @@ class Generator:
             for k in hungry:
                 quota[k] += spare // len(hungry)
         chosen = {k: groups[k][:quota[k]] for k in quota}
-        self.cutoffs[letter] = {k: (chosen[k][-1].weight, chosen[k][-1].tier) if chosen[k] else None for k in quota}
         phrases = self._PhrasesWithMarkers(letter, groups["phrase"], chosen["phrase"])
         two = sorted(chosen["word2"], key=lambda w: Gbk(w.text))
         three = sorted(chosen["word3"], key=lambda w: Gbk(w.text))
@@ -383,6 +380,8 @@ class Generator:
 
     # --- readings -------------------------------------------------------------------------
     def ReadingsText(self):
+        """The first reading of every GBK ideograph that has one, in GBK order; a compatibility
+        ideograph reads as the character it stands for."""
         lines = []
         for b1 in range(0x81, 0xFF):
             for b2 in range(0x40, 0xFF):
@@ -393,7 +392,7 @@ class Generator:
                 except UnicodeDecodeError:
                     continue
                 name = unicodedata.name(ch, "")
-                if not name.startswith("CJK"):
+                if not name.startswith(("CJK UNIFIED IDEOGRAPH", "CJK COMPATIBILITY IDEOGRAPH")):
                     continue
                 base = unicodedata.normalize("NFC", ch)
                 reading = self.src.first_reading.get(ch) or self.src.first_reading.get(base)
