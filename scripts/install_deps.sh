@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
   fonts-arphic-uming fonts-arphic-ukai
-  xvfb xauth xdotool x11-utils
+  xvfb xauth xdotool x11-utils imagemagick libx11-dev
   python3 python3-dbfread
 )
 
