@@ -33,9 +33,11 @@ QFont MappedFont(const std::string& faceUtf8) {
 }
 
 // Small CJK text reads best crisp, as the bitmap faces of the forms' time drew it; larger
-// text is smoothed.
+// text is smoothed. Whole-pixel advances keep columns of half-width characters where the
+// forms expect them (a 19-pixel Song face advances 10 pixels per Latin letter, not 9.5).
 void SetSmoothing(QFont& font, int pixels) {
   font.setStyleStrategy(pixels <= 16 ? QFont::NoAntialias : QFont::PreferAntialias);
+  font.setHintingPreference(QFont::PreferFullHinting);
 }
 
 QFont DefaultFont() {
