@@ -57,6 +57,10 @@ ui::FormSpec SelfCodeManagerForm() {
   form.window.closeButton = true;
   form.window.dragByBody = true;
   form.window.icon = "program_icon";
+  // Below the editor window (50, 50, 790 x 550) and right of the launcher bar, so that opened
+  // from the editor it stands beside it, covering neither.
+  form.window.left = 250;
+  form.window.top = 605;
 
   ControlSpec search = Button("添加查找按钮", 257, 79, 74, "查 找");
   search.props.push_back({"DefaultButton", true});
