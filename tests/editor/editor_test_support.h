@@ -28,7 +28,10 @@ class EditorWithFiles : public EditorFixture {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
   }
-  void TearDown() override { std::filesystem::remove_all(folder); }
+  void TearDown() override {
+    std::filesystem::remove_all(folder);
+    EditorFixture::TearDown();
+  }
 
   // A path in the scratch folder, as the platform's dialog gives it.
   std::string Path(const std::string& utf8Name) const { return (folder / utf8Name).string(); }

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,10 +24,21 @@ using text::Gbk;
 
 class EditorFixture : public ::testing::Test {
  protected:
+  // Each test works in a folder of its own, so the files the program writes to its working
+  // directory (the category files, for one) never land beside the tests.
   void SetUp() override {
+    home_ = std::filesystem::current_path();
+    std::string folder = (std::filesystem::temp_directory_path() / "lange-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    folder_ = folder;
+    std::filesystem::current_path(folder_);
     app::RegisterProgram(runtime);
     window = runtime.LoadWindow(input_method::kMainWindow, nullptr, ui::Modality::Modeless);
     ASSERT_NE(window, nullptr);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(home_);
+    std::filesystem::remove_all(folder_);
   }
 
   // Replaces the built-in tables with these (UTF-8 texts by letter).
@@ -60,6 +73,8 @@ class EditorFixture : public ::testing::Test {
   // The GBK caption of a page label, as UTF-8 for readable failures.
   std::string Utf8(const std::string& gbk) { return text::GbkToUtf8(gbk); }
 
+  std::filesystem::path home_;
+  std::filesystem::path folder_;
   ui::headless::HeadlessPlatform platform;
   ui::Runtime runtime{platform};
   ui::UserInput user{runtime};

@@ -20,19 +20,6 @@ namespace fs = std::filesystem;
 
 class SelfCodeFixture : public EditorFixture {
  protected:
-  void SetUp() override {
-    home_ = fs::current_path();
-    std::string folder = (fs::temp_directory_path() / "lange-self-code-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
-    folder_ = folder;
-    fs::current_path(folder_);
-    EditorFixture::SetUp();
-  }
-  void TearDown() override {
-    fs::current_path(home_);
-    fs::remove_all(folder_);
-  }
-
   // The file of category k (UTF-8 name, in the working directory).
   static std::string FileOf(int k) {
     return self_code::SelfCodeCategories()[static_cast<size_t>(k - 1)].FileName();
@@ -63,11 +50,6 @@ class SelfCodeFixture : public EditorFixture {
     }
     return records;
   }
-
-  fs::path folder_;
-
- private:
-  fs::path home_;
 };
 
 }  // namespace lange::testing
