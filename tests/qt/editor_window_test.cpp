@@ -118,6 +118,20 @@ TEST_F(EditorWindowTest, OpensWithTheStartStateOfTheForm) {
   EXPECT_EQ(fileItems, (QStringList{Q("打开(&O)"), Q("保存(&S)"), Q("-"), Q("退出(&X)")}));
 }
 
+// A window made larger (maximised, say) tells the model its client size and raises Resized,
+// whose handler refits the text area.
+TEST_F(EditorWindowTest, AResizedWindowRefitsTheTextArea) {
+  ui::Window& w = Editor();
+  QWidget* top = Top(w);
+  const int menuBar = top->height() - 500;
+  top->resize(900, 600 + menuBar);
+  QApplication::processEvents();
+  EXPECT_EQ(w.ClientWidth(), 900);
+  EXPECT_EQ(w.ClientHeight(), 600);
+  EXPECT_EQ(Find(w, "大编辑框")->geometry(), QRect(0, 51, 898, 550));
+  EXPECT_EQ(Find(w, "工具条1")->width(), 900);
+}
+
 // The mode button by a real click, then letters typed into the real text area.
 TEST_F(EditorWindowTest, TypedLettersInChineseModeFillTheCodeBoxAndShowThePanel) {
   UseTables();
