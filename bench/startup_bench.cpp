@@ -1,5 +1,6 @@
 // Start-up of the whole program under Xvfb: from the process start to the launcher bar shown
 // (its window mapped on the display), one fresh process per iteration.
+#include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -11,8 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <X11/Xlib.h>
 
 namespace {
 
@@ -80,8 +79,8 @@ void BM_StartToLauncherBarShown(benchmark::State& state) {
       XNextEvent(display, &event);
       if (event.type != MapNotify) continue;
       XWindowAttributes attributes;
-      if (XGetWindowAttributes(display, event.xmap.window, &attributes) && attributes.width == 150 &&
-          attributes.height == 26) {
+      if (XGetWindowAttributes(display, event.xmap.window, &attributes) &&
+          attributes.width == 150 && attributes.height == 26) {
         shown = true;
       }
     }

@@ -1,7 +1,6 @@
 // The launcher bar's form: a blue frameless strip of five picture buttons on a drawing board.
-#include "editor/launcher_bar.h"
-
 #include "editor/editor.h"
+#include "editor/launcher_bar.h"
 #include "text/gbk.h"
 
 namespace lange::editor {
@@ -52,8 +51,8 @@ ui::FormSpec LauncherBarForm() {
   form.controls.push_back(PictureButton("按钮3", 78, 22, "launcher_xue"));
   form.controls.push_back(PictureButton("按钮2", 21, 57, "launcher_self_code"));
   form.controls.push_back(PictureButton("窗口4按钮", -1, 22, "launcher_lan"));
-  form.controls.push_back({"画板1", ControlKind::DrawingBoard, "", 1, 2, 150, 25,
-                           {{"Border", ui::Border::Raised}}});
+  form.controls.push_back(
+      {"画板1", ControlKind::DrawingBoard, "", 1, 2, 150, 25, {{"Border", ui::Border::Raised}}});
 
   form.bindings = {
       {kLauncherBar, Event::Created, "PlaceLauncherBar"},

@@ -1,12 +1,11 @@
 // The real program on a virtual X display: the launcher bar appears at 50,530, the editor
 // opens from it, a screenshot is taken, and the bar's last button ends the program with 0.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
@@ -237,7 +236,8 @@ TEST_F(ProgramTest, TheBarOpensTheEditorAndItsLastButtonEndsTheProgram) {
 }
 
 TEST(ProgramWithoutDisplayTest, SaysSoAndExitsNonZero) {
-  const fs::path err = fs::temp_directory_path() / ("lange-e2e-stderr-" + std::to_string(::getpid()));
+  const fs::path err =
+      fs::temp_directory_path() / ("lange-e2e-stderr-" + std::to_string(::getpid()));
   std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
                         std::string(LANGE_PROGRAM) + "' 2>'" + err.string() + "'; echo $?";
   std::string code = Output(command);

@@ -78,7 +78,8 @@ TEST_F(LauncherBarTest, TheProgramRunsUntilTheBarIsClosed) {
   platform.ScriptModal(editor::kLauncherBar, [&](ui::Window& bar) {
     user.Click(bar.Get("按钮4"));
     user.Click(bar.Get("窗口4按钮"));
-    barOpenAfterEditor = !bar.Disposed() && runtime.FindWindow(input_method::kMainWindow) == nullptr;
+    barOpenAfterEditor =
+        !bar.Disposed() && runtime.FindWindow(input_method::kMainWindow) == nullptr;
     user.Click(bar.Get("窗口4按钮"));
     aboutOpenAtEnd = runtime.FindWindow("关于窗口") != nullptr;
     user.Click(bar.Get("按钮5"));

@@ -54,8 +54,7 @@ TEST_F(EditBoxTest, KeysReachCharacterTypedWithTheirCodes) {
          QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString::fromUtf8("中"), {});
          QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString::fromUtf8("中"), {});
        },
-       0x4E2D,
-       "aB7 " + Gbk("中")},
+       0x4E2D, "aB7 " + Gbk("中")},
       {"Backspace", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Backspace); }, 8, "aB7 "},
       {"Enter", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }, 13, "aB7 \n"},
       {"Esc", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }, 27, "aB7 \n"},

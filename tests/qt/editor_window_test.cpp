@@ -2,8 +2,8 @@
 // input method, presses on the candidate rows.
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenuBar>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolBar>
@@ -26,8 +26,9 @@ class EditorWindowTest : public QtFixture {
   void UseTables() {
     input_method::UseCodeTables(
         runtime, input_method::CodeTables::FromUtf8(
-                     {{'b', "#baoo巴 #bauu八 #bazz把 #bbaa爸 #bcaa吧 #bdaa拔 #beaa罢 #bfaa坝 "
-                            "#bgaa芭 #bhaa疤 #"}}));
+                     {{'b',
+                       "#baoo巴 #bauu八 #bazz把 #bbaa爸 #bcaa吧 #bdaa拔 #beaa罢 #bfaa坝 "
+                       "#bgaa芭 #bhaa疤 #"}}));
   }
 };
 
@@ -44,7 +45,8 @@ TEST_F(EditorWindowTest, EveryControlStandsUnderItsNameAtItsPlace) {
     if (widget == nullptr) continue;
     EXPECT_EQ(Find(w, control->Name()), widget);
     // The panel's children sit inside its one-pixel border.
-    const int inset = control->Parent() != nullptr && control->Parent()->Name() == "图片框1" ? 1 : 0;
+    const int inset =
+        control->Parent() != nullptr && control->Parent()->Name() == "图片框1" ? 1 : 0;
     EXPECT_EQ(widget->geometry(), QRect(control->Left() + inset, control->Top() + inset,
                                         control->Width(), control->Height()));
     EXPECT_EQ(!widget->isHidden(), control->Visible());
@@ -86,8 +88,9 @@ TEST_F(EditorWindowTest, OpensWithTheStartStateOfTheForm) {
   EXPECT_EQ(list->count(), 0);
   EXPECT_EQ(list->currentRow(), -1);
   EXPECT_EQ(list->palette().color(QPalette::Base), QColor(0, 255, 255));
-  for (const char* hidden : {"图片框1", "外形框2", "自编码标签", "标签5", "标签12", "标签13", "标签14",
-                             "标签15", "标签16", "标签17", "标签18", "标签", "空格键计次标签"}) {
+  for (const char* hidden :
+       {"图片框1", "外形框2", "自编码标签", "标签5", "标签12", "标签13", "标签14", "标签15",
+        "标签16", "标签17", "标签18", "标签", "空格键计次标签"}) {
     EXPECT_TRUE(Find(w, hidden)->isHidden()) << hidden;
   }
   // The state-holding labels that are not hidden lie under the text area.
@@ -100,8 +103,8 @@ TEST_F(EditorWindowTest, OpensWithTheStartStateOfTheForm) {
   auto* toolbar = Find<QToolBar>(w, "工具条1");
   const QList<QAction*> entries = toolbar->actions();
   ASSERT_EQ(entries.size(), 16);
-  const char* const tips[16] = {"",     "新建", "打开", "保存", "另存为", "",     "重复",   "撤消",
-                                "",     "剪切", "复制", "粘贴", "",       "查找", "计数器", ""};
+  const char* const tips[16] = {"", "新建", "打开", "保存", "另存为", "",     "重复",   "撤消",
+                                "", "剪切", "复制", "粘贴", "",       "查找", "计数器", ""};
   for (int i = 0; i < 16; ++i) {
     EXPECT_EQ(entries[i]->isSeparator(), tips[i][0] == '\0') << i;
     if (!entries[i]->isSeparator()) EXPECT_EQ(entries[i]->toolTip(), Q(tips[i])) << i;

@@ -33,7 +33,13 @@ class WindowEventsTest : public QtFixture {
         {"选择框", ControlKind::CheckBox, "", 100, 10, 80, 24, {{"Caption", Gbk("选")}}},
         {"标签", ControlKind::Label, "", 190, 10, 80, 24, {{"Caption", Gbk("标")}}},
         {"时钟", ControlKind::Timer, "", 0, 0, 0, 0, {{"Interval", 10}}},
-        {"对话框", ControlKind::CommonDialog, "", 0, 0, 0, 0,
+        {"对话框",
+         ControlKind::CommonDialog,
+         "",
+         0,
+         0,
+         0,
+         0,
          {{"DialogKind", ui::DialogKind::Open},
           {"Filter", Gbk("文本文件（*.txt）|*.txt|所有文件|*.*")},
           {"DefaultSuffix", std::string("txt")}}},
@@ -42,15 +48,16 @@ class WindowEventsTest : public QtFixture {
       for (Event event : {Event::LeftButtonDown, Event::GotFocus, Event::Clicked}) {
         std::string handler = std::string(control) + ui::EventName(event);
         form.bindings.push_back({control, event, handler});
-        runtime.RegisterHandler(handler, [this, control, event](ui::Window& w, const ui::EventArgs&) {
-          std::string entry = std::string(control) + " " + ui::EventName(event);
-          if (std::string(control) == "选择框" && event == Event::Clicked) {
-            entry += " checked=" + std::to_string(w.Get("选择框").Checked());
-          }
-          log.push_back(entry);
-          if (std::string(control) == "按钮" && event == Event::Clicked && ask) ask(w);
-          return ui::HandlerResult();
-        });
+        runtime.RegisterHandler(
+            handler, [this, control, event](ui::Window& w, const ui::EventArgs&) {
+              std::string entry = std::string(control) + " " + ui::EventName(event);
+              if (std::string(control) == "选择框" && event == Event::Clicked) {
+                entry += " checked=" + std::to_string(w.Get("选择框").Checked());
+              }
+              log.push_back(entry);
+              if (std::string(control) == "按钮" && event == Event::Clicked && ask) ask(w);
+              return ui::HandlerResult();
+            });
       }
     }
     form.bindings.push_back({"时钟", Event::Tick, "Tick"});
@@ -76,10 +83,10 @@ TEST_F(WindowEventsTest, APressRaisesDownThenFocusAndTheReleaseClicked) {
   QTest::mouseClick(Find(*window, "选择框"), Qt::LeftButton);
   QTest::mouseClick(Find(*window, "按钮"), Qt::LeftButton);
   QTest::mouseClick(Find(*window, "标签"), Qt::LeftButton);
-  EXPECT_EQ(log, (std::vector<std::string>{"选择框 LeftButtonDown", "选择框 GotFocus",
-                                           "选择框 Clicked checked=1", "选择框 LeftButtonDown",
-                                           "选择框 Clicked checked=0", "按钮 LeftButtonDown",
-                                           "按钮 GotFocus", "按钮 Clicked", "标签 LeftButtonDown"}));
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "选择框 LeftButtonDown", "选择框 GotFocus", "选择框 Clicked checked=1",
+                     "选择框 LeftButtonDown", "选择框 Clicked checked=0", "按钮 LeftButtonDown",
+                     "按钮 GotFocus", "按钮 Clicked", "标签 LeftButtonDown"}));
   EXPECT_FALSE(Find<QCheckBox>(*window, "选择框")->isChecked());
 }
 
@@ -114,7 +121,8 @@ TEST_F(WindowEventsTest, AMessageBoxAnswerReachesTheHandler) {
     SCOPED_TRACE(std::string(c.press) + " on style " + std::to_string(c.style));
     int answer = -1, ticksWhileOpen = 0;
     ask = [&](ui::Window& w) {
-      answer = w.GetRuntime().ShowMessageBox(Gbk("文件已经被修改，是否保存？"), c.style, Gbk("询问"));
+      answer =
+          w.GetRuntime().ShowMessageBox(Gbk("文件已经被修改，是否保存？"), c.style, Gbk("询问"));
     };
     platform.onMessageBox = [&](QMessageBox& box) {
       EXPECT_EQ(box.windowTitle(), Q("询问"));
@@ -141,14 +149,15 @@ TEST_F(WindowEventsTest, AMessageBoxAnswerReachesTheHandler) {
 TEST_F(WindowEventsTest, TheOpenDialogShowsTheFilterAndGivesTheFileName) {
   ui::Control& dialog = window->Get("对话框");
   dialog.SetDialogTitle(Gbk("请输入欲打开的文本文件名："));
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("lange-qt-dialog-" + std::to_string(getpid()) + ".txt");
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("lange-qt-dialog-" + std::to_string(getpid()) + ".txt");
   std::ofstream(file) << "x";
   platform.onDialog = [&](QDialog& shown) {
     auto* files = qobject_cast<QFileDialog*>(&shown);
     ASSERT_NE(files, nullptr);
     EXPECT_EQ(files->windowTitle(), Q("请输入欲打开的文本文件名："));
-    EXPECT_EQ(files->nameFilters(), (QStringList{Q("文本文件（*.txt） (*.txt)"), Q("所有文件 (*)")}));
+    EXPECT_EQ(files->nameFilters(),
+              (QStringList{Q("文本文件（*.txt） (*.txt)"), Q("所有文件 (*)")}));
     EXPECT_EQ(files->defaultSuffix(), Q("txt"));
     files->selectFile(QString::fromStdString(file.string()));
     static_cast<QDialog*>(files)->accept();

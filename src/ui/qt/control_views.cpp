@@ -3,13 +3,13 @@
 #include "ui/qt/control_views.h"
 
 #include <QApplication>
-#include <QEnterEvent>
-#include <QInputMethodEvent>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEnterEvent>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -68,11 +68,14 @@ bool Gone(const Control& c) { return c.OwnerWindow().Disposed(); }
 // The classic three-dimensional frames the forms ask for.
 int BorderWidth(Border border) {
   switch (border) {
-    case Border::None: return 0;
+    case Border::None:
+      return 0;
     case Border::Single:
-    case Border::ShallowSunken: return 1;
+    case Border::ShallowSunken:
+      return 1;
     case Border::Sunken:
-    case Border::Raised: return 2;
+    case Border::Raised:
+      return 2;
   }
   return 0;
 }
@@ -112,7 +115,7 @@ void DrawBorder(QPainter& p, QRect r, Border border) {
 }
 
 QFrame::Shape FrameShapeFor(Border border) {
-  return border == Border::None ? QFrame::NoFrame
+  return border == Border::None     ? QFrame::NoFrame
          : border == Border::Single ? QFrame::Box
                                     : QFrame::Panel;
 }
@@ -148,7 +151,8 @@ void DrawCaption(QPainter& p, const QRect& rect, const QString& text, const QFon
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
       line.setLineWidth(std::max(1, rect.width()));
-      lines.push_back({paragraph.mid(line.textStart(), line.textLength()), line.naturalTextWidth()});
+      lines.push_back(
+          {paragraph.mid(line.textStart(), line.textLength()), line.naturalTextWidth()});
     }
     layout.endLayout();
   }
@@ -323,12 +327,17 @@ class EditView : public ControlView {
 
   int CharacterCode(const QKeyEvent* e) const {
     switch (e->key()) {
-      case Qt::Key_Backspace: return 8;
+      case Qt::Key_Backspace:
+        return 8;
       case Qt::Key_Return:
-      case Qt::Key_Enter: return 13;
-      case Qt::Key_Escape: return 27;
-      case Qt::Key_Tab: return MultiLineWidget() && e->modifiers() == Qt::NoModifier ? 9 : 0;
-      default: break;
+      case Qt::Key_Enter:
+        return 13;
+      case Qt::Key_Escape:
+        return 27;
+      case Qt::Key_Tab:
+        return MultiLineWidget() && e->modifiers() == Qt::NoModifier ? 9 : 0;
+      default:
+        break;
     }
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
     const QString t = e->text();
@@ -502,8 +511,8 @@ class TextAreaView : public QPlainTextEdit, public EditView {
   QMimeData* createMimeDataFromSelection() const override {
     auto* data = new QMimeData;
     auto [start, length] = SelectionBytes();
-    data->setText(QString::fromUtf8(
-        text::GbkToUtf8(doc_.Gbk().substr(static_cast<size_t>(start), static_cast<size_t>(length)))));
+    data->setText(QString::fromUtf8(text::GbkToUtf8(
+        doc_.Gbk().substr(static_cast<size_t>(start), static_cast<size_t>(length)))));
     return data;
   }
 };
@@ -674,7 +683,8 @@ class CheckButtonView : public ButtonLike<QPushButton> {
       if (isChecked()) option.state |= QStyle::State_On | QStyle::State_Sunken;
       p.drawControl(QStyle::CE_PushButtonBevel, option);
     }
-    p.setPen(isEnabled() ? Q(control_.TextColour()) : palette().color(QPalette::Disabled, QPalette::ButtonText));
+    p.setPen(isEnabled() ? Q(control_.TextColour())
+                         : palette().color(QPalette::Disabled, QPalette::ButtonText));
     QRect inner = rect().adjusted(2, 1, -2, -2);
     if (in) inner.translate(1, 1);
     DrawCaption(p, inner, CaptionText(control_.Caption()).remove(QChar('&')), font(),
@@ -775,7 +785,8 @@ class ListView : public View<QListWidget> {
       }
       case Prop::Colours: {
         QPalette pal = QApplication::palette();
-        pal.setColor(QPalette::Base, control_.HasBackColour() ? Q(control_.BackColour()) : Qt::white);
+        pal.setColor(QPalette::Base,
+                     control_.HasBackColour() ? Q(control_.BackColour()) : Qt::white);
         pal.setColor(QPalette::Text, Q(control_.TextColour()));
         setPalette(pal);
         break;
@@ -903,12 +914,15 @@ class SpinView : public View<QWidget> {
       QStyleOption option;
       option.initFrom(this);
       option.rect = r;
-      if (pressed_ == part) option.state |= QStyle::State_Sunken;
-      else option.state |= QStyle::State_Raised;
+      if (pressed_ == part)
+        option.state |= QStyle::State_Sunken;
+      else
+        option.state |= QStyle::State_Raised;
       style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &option, &p, this);
       option.rect = r.adjusted(3, 2, -3, -2);
-      style()->drawPrimitive(part == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown,
-                             &option, &p, this);
+      style()->drawPrimitive(
+          part == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &option, &p,
+          this);
     }
   }
   void mousePressEvent(QMouseEvent* e) override {
@@ -1002,15 +1016,16 @@ class ColourView : public View<QComboBox> {
     static const struct {
       const char* name;
       QRgb rgb;
-    } kColours[] = {{"黑色", 0x000000}, {"白色", 0xFFFFFF}, {"红色", 0xFF0000},
-                    {"绿色", 0x00FF00}, {"蓝色", 0x0000FF}, {"黄色", 0xFFFF00},
-                    {"青色", 0x00FFFF}, {"品红", 0xFF00FF}, {"灰色", 0x808080},
-                    {"银色", 0xC0C0C0}, {"深红", 0x800000}, {"深绿", 0x008000},
-                    {"深蓝", 0x000080}, {"橄榄色", 0x808000}, {"蓝绿", 0x008080},
-                    {"紫色", 0x800080}};
-    for (const auto& colour : kColours) AddColour(QString::fromUtf8(colour.name), QColor(colour.rgb));
+    } kColours[] = {
+        {"黑色", 0x000000}, {"白色", 0xFFFFFF},   {"红色", 0xFF0000}, {"绿色", 0x00FF00},
+        {"蓝色", 0x0000FF}, {"黄色", 0xFFFF00},   {"青色", 0x00FFFF}, {"品红", 0xFF00FF},
+        {"灰色", 0x808080}, {"银色", 0xC0C0C0},   {"深红", 0x800000}, {"深绿", 0x008000},
+        {"深蓝", 0x000080}, {"橄榄色", 0x808000}, {"蓝绿", 0x008080}, {"紫色", 0x800080}};
+    for (const auto& colour : kColours)
+      AddColour(QString::fromUtf8(colour.name), QColor(colour.rgb));
     addItem(QString::fromUtf8("其他颜色…"));
-    connect(this, QOverload<int>::of(&QComboBox::activated), this, [this](int index) { Pick(index); });
+    connect(this, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int index) { Pick(index); });
   }
   MouseMode Mode() const override { return MouseMode::Own; }
   void Apply(Prop prop) override {
@@ -1258,8 +1273,8 @@ void ControlView::ApplyAll() {
       break;
   }
   for (Prop prop : {Prop::Geometry, Prop::Font, Prop::Colours, Prop::Caption, Prop::Text,
-                    Prop::Selection, Prop::Checked, Prop::Items, Prop::ItemSelection,
-                    Prop::Colour, Prop::Disabled, Prop::Visible}) {
+                    Prop::Selection, Prop::Checked, Prop::Items, Prop::ItemSelection, Prop::Colour,
+                    Prop::Disabled, Prop::Visible}) {
     Apply(prop);
   }
 }
@@ -1286,7 +1301,9 @@ ControlView* CreateView(Control& c, QWidget* parent) {
       }
       break;
     case ControlKind::Label:
-    case ControlKind::TransparentLabel: view = new LabelView(c, parent); break;
+    case ControlKind::TransparentLabel:
+      view = new LabelView(c, parent);
+      break;
     case ControlKind::CheckBox:
       if (c.PushLike()) {
         view = new CheckButtonView(c, parent);
@@ -1294,24 +1311,51 @@ ControlView* CreateView(Control& c, QWidget* parent) {
         view = new CheckBoxView(c, parent);
       }
       break;
-    case ControlKind::RadioButton: view = new RadioView(c, parent); break;
-    case ControlKind::Button: view = new PushButtonView(c, parent); break;
-    case ControlKind::ImageButton: view = new ImageButtonView(c, parent); break;
-    case ControlKind::ListBox: view = new ListView(c, parent); break;
-    case ControlKind::GroupBox: view = new GroupView(c, parent); break;
+    case ControlKind::RadioButton:
+      view = new RadioView(c, parent);
+      break;
+    case ControlKind::Button:
+      view = new PushButtonView(c, parent);
+      break;
+    case ControlKind::ImageButton:
+      view = new ImageButtonView(c, parent);
+      break;
+    case ControlKind::ListBox:
+      view = new ListView(c, parent);
+      break;
+    case ControlKind::GroupBox:
+      view = new GroupView(c, parent);
+      break;
     case ControlKind::PictureBox:
-    case ControlKind::DrawingBoard: view = new SurfaceView(c, parent); break;
-    case ControlKind::ShapeBox: view = new ShapeView(c, parent); break;
-    case ControlKind::SpinControl: view = new SpinView(c, parent); break;
-    case ControlKind::Toolbar: view = new ToolbarView(c, parent); break;
-    case ControlKind::TabControl: view = new TabView(c, parent); break;
-    case ControlKind::Splitter: view = new SplitterView(c, parent); break;
-    case ControlKind::ColourPicker: view = new ColourView(c, parent); break;
-    case ControlKind::DateBox: view = new DateView(c, parent); break;
+    case ControlKind::DrawingBoard:
+      view = new SurfaceView(c, parent);
+      break;
+    case ControlKind::ShapeBox:
+      view = new ShapeView(c, parent);
+      break;
+    case ControlKind::SpinControl:
+      view = new SpinView(c, parent);
+      break;
+    case ControlKind::Toolbar:
+      view = new ToolbarView(c, parent);
+      break;
+    case ControlKind::TabControl:
+      view = new TabView(c, parent);
+      break;
+    case ControlKind::Splitter:
+      view = new SplitterView(c, parent);
+      break;
+    case ControlKind::ColourPicker:
+      view = new ColourView(c, parent);
+      break;
+    case ControlKind::DateBox:
+      view = new DateView(c, parent);
+      break;
     case ControlKind::CommonDialog:
     case ControlKind::Timer:
     case ControlKind::Menu:
-    case ControlKind::MenuItem: return nullptr;
+    case ControlKind::MenuItem:
+      return nullptr;
   }
   return view;
 }

@@ -99,7 +99,8 @@ void DocumentText::MapPositions() {
       length = 1;
     } else {
       auto lead = at < size ? static_cast<unsigned char>(gbk_[static_cast<size_t>(at)]) : 0;
-      auto trail = at + 1 < size ? static_cast<unsigned char>(gbk_[static_cast<size_t>(at) + 1]) : 0;
+      auto trail =
+          at + 1 < size ? static_cast<unsigned char>(gbk_[static_cast<size_t>(at) + 1]) : 0;
       length = (lead >= 0x81 && lead <= 0xFE) ? ((trail >= 0x30 && trail <= 0x39) ? 4 : 2) : 1;
     }
     byteAt_[static_cast<size_t>(i)] = at;

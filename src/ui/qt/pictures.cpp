@@ -270,7 +270,8 @@ const std::map<std::string, std::function<QPixmap()>>& Painters() {
       {"xue_button_hover", [] { return XueButton(QColor(0, 0, 255)); }},
       {"insert_dot", [] { return InsertDot(QColor(0, 255, 255)); }},
       {"insert_dot_hover", [] { return InsertDot(QColor(255, 255, 0)); }},
-      {"launcher_lan", [] { return LauncherGlyph(22, QString::fromUtf8("岚"), kLauncherBlue, 16); }},
+      {"launcher_lan",
+       [] { return LauncherGlyph(22, QString::fromUtf8("岚"), kLauncherBlue, 16); }},
       {"launcher_self_code",
        [] { return LauncherGlyph(57, QString::fromUtf8("自编码"), kRed, 15); }},
       {"launcher_xue", [] { return LauncherGlyph(22, QString::fromUtf8("学"), kRed, 16); }},
@@ -334,6 +335,7 @@ QIcon ProgramIcon() {
 
 QCursor HandCursor() {
   // '#' black, '.' white, blank see-through.
+  // clang-format off
   static const char* const kHand[] = {
       "     ##",
       "    #..#",
@@ -356,6 +358,7 @@ QCursor HandCursor() {
       "     #.......#",
       "     #########",
   };
+  // clang-format on
   QBitmap bitmap(32, 32), mask(32, 32);
   bitmap.fill(Qt::color0);
   mask.fill(Qt::color0);

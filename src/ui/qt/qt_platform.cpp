@@ -49,7 +49,9 @@ struct NativeWindow {
   bool disposed = false;
 };
 
-NativeWindow* NativeOf(Window& window) { return static_cast<NativeWindow*>(window.nativeData.get()); }
+NativeWindow* NativeOf(Window& window) {
+  return static_cast<NativeWindow*>(window.nativeData.get());
+}
 
 // Windows whose modal load is running, innermost last.
 std::vector<Window*>& ModalStack() {
@@ -92,7 +94,8 @@ class ClientArea : public QWidget {
   void mouseMoveEvent(QMouseEvent* e) override {
     if (BodyDragMove(e->globalPosition().toPoint()) || window_.Disposed()) return;
     const QPoint pos = e->position().toPoint();
-    if (childAt(pos) == nullptr) UserInput(window_.GetRuntime()).MouseMoveOverWindow(window_, pos.x(), pos.y());
+    if (childAt(pos) == nullptr)
+      UserInput(window_.GetRuntime()).MouseMoveOverWindow(window_, pos.x(), pos.y());
   }
   void mouseReleaseEvent(QMouseEvent*) override { BodyDragRelease(); }
 
@@ -202,14 +205,15 @@ void BuildMenus(NativeWindow& n) {
     n.actions[control.get()] = menu->menuAction();
     for (Control* item : control->Children()) {
       if (item->Kind() != ControlKind::MenuItem) continue;
-      QAction* action = item->Caption() == "-" ? menu->addSeparator()
-                                               : menu->addAction(Utf8Of(item->Caption()));
+      QAction* action =
+          item->Caption() == "-" ? menu->addSeparator() : menu->addAction(Utf8Of(item->Caption()));
       action->setObjectName(QString::fromUtf8(item->Name()));
       action->setVisible(item->Visible());
       action->setEnabled(!item->Disabled());
       n.actions[item] = action;
       QObject::connect(action, &QAction::triggered, n.top, [item] {
-        if (!item->OwnerWindow().Disposed()) UserInput(item->OwnerWindow().GetRuntime()).MenuSelect(*item);
+        if (!item->OwnerWindow().Disposed())
+          UserInput(item->OwnerWindow().GetRuntime()).MenuSelect(*item);
       });
     }
   }
@@ -377,7 +381,8 @@ void QtPlatform::PropertyChanged(Window& window, Control* control, Prop prop) {
   }
   if (auto it = n->actions.find(control); it != n->actions.end()) {
     QAction* action = it->second;
-    if (prop == Prop::Caption && control->Caption() != "-") action->setText(Utf8Of(control->Caption()));
+    if (prop == Prop::Caption && control->Caption() != "-")
+      action->setText(Utf8Of(control->Caption()));
     if (prop == Prop::Visible) action->setVisible(control->Visible());
     if (prop == Prop::Disabled) action->setEnabled(!control->Disabled());
     return;
@@ -401,12 +406,18 @@ void QtPlatform::RefreshDisplay(Window& window) {
 
 std::vector<MessageBoxButton> MessageBoxButtons(int style) {
   switch (style & 0x0F) {
-    case 1: return {{kIdOk, "确定"}, {kIdCancel, "取消"}};
-    case 2: return {{2, "中止(&A)"}, {3, "重试(&R)"}, {4, "忽略(&I)"}};
-    case 3: return {{kIdYes, "是(&Y)"}, {kIdNo, "否(&N)"}, {kIdCancel, "取消"}};
-    case 4: return {{kIdYes, "是(&Y)"}, {kIdNo, "否(&N)"}};
-    case 5: return {{3, "重试(&R)"}, {kIdCancel, "取消"}};
-    default: return {{kIdOk, "确定"}};
+    case 1:
+      return {{kIdOk, "确定"}, {kIdCancel, "取消"}};
+    case 2:
+      return {{2, "中止(&A)"}, {3, "重试(&R)"}, {4, "忽略(&I)"}};
+    case 3:
+      return {{kIdYes, "是(&Y)"}, {kIdNo, "否(&N)"}, {kIdCancel, "取消"}};
+    case 4:
+      return {{kIdYes, "是(&Y)"}, {kIdNo, "否(&N)"}};
+    case 5:
+      return {{3, "重试(&R)"}, {kIdCancel, "取消"}};
+    default:
+      return {{kIdOk, "确定"}};
   }
 }
 
@@ -417,11 +428,21 @@ int QtPlatform::ShowMessageBox(const std::string& text, int style, const std::st
   message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   box.setText(message);
   switch (style & 0xF0) {
-    case 0x10: box.setIcon(QMessageBox::Critical); break;
-    case 0x20: box.setIcon(QMessageBox::Question); break;
-    case 0x30: box.setIcon(QMessageBox::Warning); break;
-    case 0x40: box.setIcon(QMessageBox::Information); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
+    case 0x10:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case 0x20:
+      box.setIcon(QMessageBox::Question);
+      break;
+    case 0x30:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case 0x40:
+      box.setIcon(QMessageBox::Information);
+      break;
+    default:
+      box.setIcon(QMessageBox::NoIcon);
+      break;
   }
   std::map<QAbstractButton*, int> results;
   QAbstractButton* escape = nullptr;

@@ -60,7 +60,7 @@ void InstallApplicationLook();
 // Message-box styles to Qt: the buttons of the low four bits and the icon of the next four,
 // and the result of a button, Windows' identifier minus one.
 struct MessageBoxButton {
-  int result;      // kIdOk, kIdCancel, kIdYes, ...
+  int result;           // kIdOk, kIdCancel, kIdYes, ...
   const char* caption;  // UTF-8
 };
 std::vector<MessageBoxButton> MessageBoxButtons(int style);
