@@ -107,7 +107,9 @@ TEST_F(EditorWindowTest, OpensWithTheStartStateOfTheForm) {
                                 "", "剪切", "复制", "粘贴", "",       "查找", "计数器", ""};
   for (int i = 0; i < 16; ++i) {
     EXPECT_EQ(entries[i]->isSeparator(), tips[i][0] == '\0') << i;
-    if (!entries[i]->isSeparator()) EXPECT_EQ(entries[i]->toolTip(), Q(tips[i])) << i;
+    if (!entries[i]->isSeparator()) {
+      EXPECT_EQ(entries[i]->toolTip(), Q(tips[i])) << i;
+    }
   }
   auto* menus = Top(w)->findChild<QMenuBar*>();
   ASSERT_NE(menus, nullptr);
