@@ -84,6 +84,7 @@ class Control {
   void SetDialogKind(DialogKind kind) { dialogKind_ = kind; }
   const std::string& DialogTitle() const { return dialogTitle_; }
   void SetDialogTitle(std::string title) { dialogTitle_ = std::move(title); }
+  // A path as the file system names it (UTF-8 bytes on Linux), not a GBK text.
   const std::string& FileName() const { return fileName_; }
   void SetFileName(std::string name) { fileName_ = std::move(name); }
   const std::string& Filter() const { return filter_; }

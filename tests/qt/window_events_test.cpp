@@ -150,7 +150,7 @@ TEST_F(WindowEventsTest, TheOpenDialogShowsTheFilterAndGivesTheFileName) {
   ui::Control& dialog = window->Get("对话框");
   dialog.SetDialogTitle(Gbk("请输入欲打开的文本文件名："));
   const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                     ("lange-qt-dialog-" + std::to_string(getpid()) + ".txt");
+                                     ("lange-qt-对话框-" + std::to_string(getpid()) + ".txt");
   std::ofstream(file) << "x";
   platform.onDialog = [&](QDialog& shown) {
     auto* files = qobject_cast<QFileDialog*>(&shown);
@@ -163,7 +163,7 @@ TEST_F(WindowEventsTest, TheOpenDialogShowsTheFilterAndGivesTheFileName) {
     static_cast<QDialog*>(files)->accept();
   };
   EXPECT_TRUE(runtime.ShowCommonDialog(dialog));
-  EXPECT_EQ(dialog.FileName(), file.string());
+  EXPECT_EQ(dialog.FileName(), file.string()) << "the path as the file system names it";
   platform.onDialog = [](QDialog& shown) { shown.reject(); };
   EXPECT_FALSE(runtime.ShowCommonDialog(dialog));
   std::filesystem::remove(file);

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QKeyEvent>
@@ -528,7 +529,7 @@ bool QtPlatform::ShowCommonDialog(Control& dialog) {
   }
   if (!filters.isEmpty()) files.setNameFilters(filters);
   if (!dialog.DefaultSuffix().empty()) files.setDefaultSuffix(Utf8Of(dialog.DefaultSuffix()));
-  if (!dialog.FileName().empty()) files.selectFile(Utf8Of(dialog.FileName()));
+  if (!dialog.FileName().empty()) files.selectFile(QFile::decodeName(dialog.FileName().c_str()));
   if (onDialog) {
     QPointer<QFileDialog> guard = &files;
     QTimer::singleShot(0, &files, [this, guard] {
@@ -536,7 +537,8 @@ bool QtPlatform::ShowCommonDialog(Control& dialog) {
     });
   }
   if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return false;
-  dialog.SetFileName(text::Utf8ToGbk(files.selectedFiles().front().toStdString()));
+  // A file name is a path for the file system, in its own encoding, not a text of the model.
+  dialog.SetFileName(QFile::encodeName(files.selectedFiles().front()).toStdString());
   return true;
 }
 
