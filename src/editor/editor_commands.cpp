@@ -224,14 +224,6 @@ void ExitEditor(Window& w) {
   runtime.DisposeWindow(w);
 }
 
-// A handler from a command that needs only the window.
-ui::Handler Command(void (*command)(Window&)) {
-  return [command](Window& w, const EventArgs&) {
-    command(w);
-    return HandlerResult();
-  };
-}
-
 ui::Handler OpenWindow(const char* name, ui::Modality modality) {
   return [name, modality](Window& w, const EventArgs&) {
     w.GetRuntime().LoadWindow(name, nullptr, modality);
@@ -253,14 +245,14 @@ void RegisterEditorCommands(ui::Runtime& runtime) {
     DispatchToolbarButton(w, args.index);
     return HandlerResult();
   });
-  runtime.RegisterHandler("FitTextAreaToWindow", Command(FitTextAreaToWindow));
-  runtime.RegisterHandler("StoreSelection", Command(StoreSelection));
-  runtime.RegisterHandler("PasteStore", Command(PasteStore));
-  runtime.RegisterHandler("OpenTextFile", Command(OpenTextFile));
-  runtime.RegisterHandler("SaveTextFile", Command(SaveTextFile));
-  runtime.RegisterHandler("ChooseTextFont", Command(ChooseTextFont));
-  runtime.RegisterHandler("ExitEditor", Command(ExitEditor));
-  runtime.RegisterHandler("OpenSelfCodeManagerFromEditor", Command(OpenSelfCodeManagerFromEditor));
+  runtime.RegisterHandler("FitTextAreaToWindow", ui::Procedure(FitTextAreaToWindow));
+  runtime.RegisterHandler("StoreSelection", ui::Procedure(StoreSelection));
+  runtime.RegisterHandler("PasteStore", ui::Procedure(PasteStore));
+  runtime.RegisterHandler("OpenTextFile", ui::Procedure(OpenTextFile));
+  runtime.RegisterHandler("SaveTextFile", ui::Procedure(SaveTextFile));
+  runtime.RegisterHandler("ChooseTextFont", ui::Procedure(ChooseTextFont));
+  runtime.RegisterHandler("ExitEditor", ui::Procedure(ExitEditor));
+  runtime.RegisterHandler("OpenSelfCodeManagerFromEditor", ui::Procedure(OpenSelfCodeManagerFromEditor));
   runtime.RegisterHandler("OpenColourWindow", OpenWindow(kColourWindow, ui::Modality::Modal));
   runtime.RegisterHandler("OpenUsageWindow", OpenWindow(kUsageWindow, ui::Modality::Modal));
   runtime.RegisterHandler("OpenAboutWindowFromMenu", OpenWindow(kAboutWindow, ui::Modality::Modal));

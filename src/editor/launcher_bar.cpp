@@ -22,18 +22,12 @@ void CloseLauncherBar(ui::Window& bar) { bar.GetRuntime().DisposeWindow(bar); }
 
 void RegisterLauncherBar(ui::Runtime& runtime) {
   runtime.RegisterForm(LauncherBarForm());
-  auto handler = [](auto body) {
-    return [body](ui::Window& w, const ui::EventArgs&) {
-      body(w);
-      return ui::HandlerResult();
-    };
-  };
-  runtime.RegisterHandler("PlaceLauncherBar", handler(PlaceLauncherBar));
+  runtime.RegisterHandler("PlaceLauncherBar", ui::Procedure(PlaceLauncherBar));
   runtime.RegisterHandler("OpenEditorWindow",
-                          handler([](ui::Window& w) { OpenEditorWindow(w.GetRuntime()); }));
+                          ui::Procedure([](ui::Window& w) { OpenEditorWindow(w.GetRuntime()); }));
   // The 选 button runs no command.
-  runtime.RegisterHandler("IgnoreLauncherButton4", handler([](ui::Window&) {}));
-  runtime.RegisterHandler("CloseLauncherBar", handler(CloseLauncherBar));
+  runtime.RegisterHandler("IgnoreLauncherButton4", ui::Procedure([](ui::Window&) {}));
+  runtime.RegisterHandler("CloseLauncherBar", ui::Procedure(CloseLauncherBar));
 }
 
 void ProgramMain(ui::Runtime& runtime) {

@@ -16,15 +16,13 @@ using ui::FontSpec;
 using ui::HAlign;
 using ui::Rgb;
 
-const Rgb kBlack{0, 0, 0};
-const Rgb kWhite{255, 255, 255};
-const Rgb kRed{255, 0, 0};
-const Rgb kBlue{0, 0, 255};
+using ui::kBlack;
+using ui::kBlue;
+using ui::kRed;
+using ui::kWhite;
 
 FontSpec Font(const char* faceUtf8, int pixels, bool bold = false) {
-  FontSpec font{Gbk(faceUtf8), pixels};
-  font.bold = bold;
-  return font;
+  return ui::FormFont(faceUtf8, pixels, bold);
 }
 
 ui::PropSpec Caption(const char* utf8) { return {"Caption", Gbk(utf8)}; }

@@ -122,10 +122,7 @@ void OnPageSpin(ui::Window& w, int direction) {
 }
 
 void RegisterCandidatePanel(ui::Runtime& runtime) {
-  runtime.RegisterHandler("OnCodeBoxChanged", [](ui::Window& w, const ui::EventArgs&) {
-    OnCodeBoxChanged(w);
-    return ui::HandlerResult();
-  });
+  runtime.RegisterHandler("OnCodeBoxChanged", ui::Procedure(OnCodeBoxChanged));
   runtime.RegisterHandler("OnPageSpin", [](ui::Window& w, const ui::EventArgs& args) {
     OnPageSpin(w, args.direction);
     return ui::HandlerResult();

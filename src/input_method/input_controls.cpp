@@ -142,21 +142,13 @@ void RegisterInputControls(ui::Runtime& runtime) {
   runtime.RegisterHandler("InsertChosenPhrases", InsertChosenPhrases);
   runtime.RegisterHandler("FocusTextAreaAfterListClick", FocusTextArea);
   runtime.RegisterHandler("FocusTextAreaFromCodeBox", FocusTextArea);
-  runtime.RegisterHandler("ClearCodeBox", [](ui::Window& w, const ui::EventArgs&) {
-    w.Get("输入框").SetText("");
-    return ui::HandlerResult();
-  });
-  runtime.RegisterHandler("ResetSpaceCounter", [](ui::Window& w, const ui::EventArgs&) {
-    SetSpaceCounter(w, 10);
-    return ui::HandlerResult();
-  });
+  runtime.RegisterHandler("ClearCodeBox",
+                          ui::Procedure([](ui::Window& w) { w.Get("输入框").SetText(""); }));
+  runtime.RegisterHandler("ResetSpaceCounter",
+                          ui::Procedure([](ui::Window& w) { SetSpaceCounter(w, 10); }));
   // The counter's label is never shown, so this never runs; the binding is the form's.
-  runtime.RegisterHandler("SpaceCounterDoubleClicked",
-                          [](ui::Window&, const ui::EventArgs&) { return ui::HandlerResult(); });
-  runtime.RegisterHandler("FollowCaret", [](ui::Window& w, const ui::EventArgs&) {
-    FollowCaret(w);
-    return ui::HandlerResult();
-  });
+  runtime.RegisterHandler("SpaceCounterDoubleClicked", ui::Procedure([](ui::Window&) {}));
+  runtime.RegisterHandler("FollowCaret", ui::Procedure(FollowCaret));
 }
 
 }  // namespace lange::input_method

@@ -19,15 +19,15 @@ using ui::PropSpec;
 using ui::Rgb;
 using ui::VAlign;
 
-const Rgb kBlack{0, 0, 0};
-const Rgb kWhite{255, 255, 255};
-const Rgb kSilver{192, 192, 192};
-const Rgb kRed{255, 0, 0};
-const Rgb kBlue{0, 0, 255};
-const Rgb kCyan{0, 255, 255};
+using ui::kBlack;
+using ui::kBlue;
+using ui::kCyan;
+using ui::kRed;
+using ui::kSilver;
+using ui::kWhite;
 const Rgb kSkyBlue{0, 136, 255};
 
-FontSpec Font(const char* faceUtf8, int pixels) { return FontSpec{Gbk(faceUtf8), pixels}; }
+FontSpec Font(const char* faceUtf8, int pixels) { return ui::FormFont(faceUtf8, pixels); }
 
 std::string N(const char* prefix, int k) { return prefix + std::to_string(k); }
 

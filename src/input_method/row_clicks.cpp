@@ -39,10 +39,7 @@ void RegisterRowClicks(ui::Runtime& runtime) {
                               return ui::HandlerResult();
                             });
   }
-  runtime.RegisterHandler("CommitSelfCodeRow", [](ui::Window& w, const ui::EventArgs&) {
-    CommitSelfCodeRow(w);
-    return ui::HandlerResult();
-  });
+  runtime.RegisterHandler("CommitSelfCodeRow", ui::Procedure(CommitSelfCodeRow));
 }
 
 }  // namespace lange::input_method

@@ -71,10 +71,7 @@ void SelectSelfCodeCategory(ui::Window& w, int number) {
 }
 
 void RegisterCategoryHandlers(ui::Runtime& runtime) {
-  runtime.RegisterHandler("CreateCategoryDatabases", [](ui::Window& w, const ui::EventArgs&) {
-    CreateCategoryDatabases(w);
-    return ui::HandlerResult();
-  });
+  runtime.RegisterHandler("CreateCategoryDatabases", ui::Procedure(CreateCategoryDatabases));
   for (int k = 1; k <= 6; ++k) {
     runtime.RegisterHandler("SelectSelfCodeCategory" + std::to_string(k),
                             [k](ui::Window& w, const ui::EventArgs&) {

@@ -170,14 +170,6 @@ void OpenSelfCodeManager(Window& w) {
   w.GetRuntime().LoadWindow(kSelfCodeWindow, nullptr, ui::Modality::Modal);
 }
 
-// A handler that takes no arguments and gives no result.
-ui::Handler Plain(void (*operation)(Window&)) {
-  return [operation](Window& w, const ui::EventArgs&) {
-    operation(w);
-    return ui::HandlerResult();
-  };
-}
-
 }  // namespace
 
 std::string SelfCodeListLine(const std::string& phrase, const std::string& code) {
@@ -187,14 +179,14 @@ std::string SelfCodeListLine(const std::string& phrase, const std::string& code)
 void RegisterSelfCode(ui::Runtime& runtime) {
   runtime.RegisterForm(SelfCodeManagerForm());
   RegisterCategoryHandlers(runtime);
-  runtime.RegisterHandler("SearchSelfCodes", Plain(SearchSelfCodes));
-  runtime.RegisterHandler("AddSelfCode", Plain(AddSelfCode));
-  runtime.RegisterHandler("DeleteSelectedSelfCode", Plain(DeleteSelectedSelfCode));
-  runtime.RegisterHandler("RecallLastListedSelfCode", Plain(RecallLastListedSelfCode));
-  runtime.RegisterHandler("ClearSelfCodeInputs", Plain(ClearSelfCodeInputs));
-  runtime.RegisterHandler("DerivePhraseCode", Plain(DerivePhraseCode));
-  runtime.RegisterHandler("FillPhraseBoxFromBuffer", Plain(FillPhraseBoxFromBuffer));
-  runtime.RegisterHandler("OpenSelfCodeManager", Plain(OpenSelfCodeManager));
+  runtime.RegisterHandler("SearchSelfCodes", ui::Procedure(SearchSelfCodes));
+  runtime.RegisterHandler("AddSelfCode", ui::Procedure(AddSelfCode));
+  runtime.RegisterHandler("DeleteSelectedSelfCode", ui::Procedure(DeleteSelectedSelfCode));
+  runtime.RegisterHandler("RecallLastListedSelfCode", ui::Procedure(RecallLastListedSelfCode));
+  runtime.RegisterHandler("ClearSelfCodeInputs", ui::Procedure(ClearSelfCodeInputs));
+  runtime.RegisterHandler("DerivePhraseCode", ui::Procedure(DerivePhraseCode));
+  runtime.RegisterHandler("FillPhraseBoxFromBuffer", ui::Procedure(FillPhraseBoxFromBuffer));
+  runtime.RegisterHandler("OpenSelfCodeManager", ui::Procedure(OpenSelfCodeManager));
 }
 
 }  // namespace lange::self_code

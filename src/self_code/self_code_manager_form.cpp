@@ -13,12 +13,12 @@ using ui::FontSpec;
 using ui::PropSpec;
 using ui::Rgb;
 
-const Rgb kBlack{0, 0, 0};
-const Rgb kWhite{255, 255, 255};
-const Rgb kCyan{0, 255, 255};
+using ui::kBlack;
+using ui::kCyan;
+using ui::kWhite;
 const Rgb kOliveYellow{216, 216, 0};
 
-FontSpec Song(int pixels) { return FontSpec{Gbk("宋体"), pixels}; }
+FontSpec Song(int pixels) { return ui::FormFont("宋体", pixels); }
 
 // Every control lies in the window's client area.
 ControlSpec Place(const std::string& name, ControlKind kind, int left, int top, int width,

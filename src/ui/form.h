@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -57,6 +58,12 @@ struct FormSpec {
   std::vector<ControlSpec> controls;
   std::vector<BindingSpec> bindings;
 };
+
+// A font of a form: the face as a UTF-8 literal ("宋体"), the height in pixels.
+FontSpec FormFont(std::string_view faceUtf8, int pixels, bool bold = false);
+
+// A handler that runs a procedure of the window and gives no result.
+Handler Procedure(void (*procedure)(Window&));
 
 class FormError : public std::runtime_error {
  public:

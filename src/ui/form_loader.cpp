@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <map>
 
+#include "text/gbk.h"
 #include "ui/runtime.h"
 
 namespace lange::ui {
@@ -153,6 +154,19 @@ const std::map<std::string, PropRule>& FormLoader::PropertyTable() {
     return t;
   }();
   return table;
+}
+
+FontSpec FormFont(std::string_view faceUtf8, int pixels, bool bold) {
+  FontSpec font{text::Gbk(faceUtf8), pixels};
+  font.bold = bold;
+  return font;
+}
+
+Handler Procedure(void (*procedure)(Window&)) {
+  return [procedure](Window& w, const EventArgs&) {
+    procedure(w);
+    return HandlerResult();
+  };
 }
 
 std::unique_ptr<Window> FormLoader::Build(Runtime& runtime, const FormSpec& form) {

@@ -17,6 +17,14 @@ struct Rgb {
   friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
+// The colours the forms name.
+inline constexpr Rgb kBlack{0, 0, 0};
+inline constexpr Rgb kWhite{255, 255, 255};
+inline constexpr Rgb kSilver{192, 192, 192};
+inline constexpr Rgb kRed{255, 0, 0};
+inline constexpr Rgb kBlue{0, 0, 255};
+inline constexpr Rgb kCyan{0, 255, 255};
+
 // A font as forms and the font dialog give it; an empty face means the runtime's default.
 struct FontSpec {
   std::string face;  // GBK, e.g. "宋体"
