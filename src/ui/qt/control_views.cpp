@@ -416,14 +416,34 @@ void ApplyEditColours(QWidget* w, const Control& c) {
   w->setPalette(pal);
 }
 
-class TextAreaView : public QPlainTextEdit, public EditView {
+// What the two edit widgets share: the name, the colours and the caret.
+template <class W>
+class EditWidget : public W, public EditView {
  public:
-  TextAreaView(Control& c, QWidget* parent) : QPlainTextEdit(parent), EditView(c) {
-    setObjectName(QString::fromUtf8(c.Name()));
+  EditWidget(Control& c, QWidget* parent) : W(parent), EditView(c) {
+    this->setObjectName(QString::fromUtf8(c.Name()));
+    this->setContextMenuPolicy(Qt::NoContextMenu);
+    this->setReadOnly(c.ReadOnly());
+  }
+  QWidget* Widget() override { return this; }
+  void Apply(Prop prop) override {
+    if (prop == Prop::Colours) {
+      ApplyEditColours(this, control_);
+      return;
+    }
+    EditView::Apply(prop);
+  }
+  std::optional<Point> Caret() override {
+    QRect r = this->cursorRect();
+    return Point{r.left(), r.top()};
+  }
+};
+
+class TextAreaView : public EditWidget<QPlainTextEdit> {
+ public:
+  TextAreaView(Control& c, QWidget* parent) : EditWidget(c, parent) {
     document()->setUndoRedoEnabled(false);
     document()->setDocumentMargin(2);
-    setContextMenuPolicy(Qt::NoContextMenu);
-    setReadOnly(c.ReadOnly());
     setVerticalScrollBarPolicy(c.VerticalScrollBar() ? Qt::ScrollBarAlwaysOn
                                                      : Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -434,19 +454,7 @@ class TextAreaView : public QPlainTextEdit, public EditView {
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] { QueuePush(); });
     connect(this, &QPlainTextEdit::selectionChanged, this, [this] { QueuePush(); });
   }
-  QWidget* Widget() override { return this; }
   std::vector<QWidget*> InputWidgets() override { return {this, viewport()}; }
-  void Apply(Prop prop) override {
-    if (prop == Prop::Colours) {
-      ApplyEditColours(this, control_);
-      return;
-    }
-    EditView::Apply(prop);
-  }
-  std::optional<Point> Caret() override {
-    QRect r = cursorRect();
-    return Point{r.left(), r.top()};
-  }
 
  protected:
   QString RawText() const override { return document()->toRawText(); }
@@ -517,12 +525,9 @@ class TextAreaView : public QPlainTextEdit, public EditView {
   }
 };
 
-class LineEditView : public QLineEdit, public EditView {
+class LineEditView : public EditWidget<QLineEdit> {
  public:
-  LineEditView(Control& c, QWidget* parent) : QLineEdit(parent), EditView(c) {
-    setObjectName(QString::fromUtf8(c.Name()));
-    setContextMenuPolicy(Qt::NoContextMenu);
-    setReadOnly(c.ReadOnly());
+  LineEditView(Control& c, QWidget* parent) : EditWidget(c, parent) {
     setFrame(false);
     setMaxLength(1 << 30);
     int inset = BorderWidth(c.GetBorder());
@@ -531,19 +536,6 @@ class LineEditView : public QLineEdit, public EditView {
     connect(this, &QLineEdit::cursorPositionChanged, this, [this] { QueuePush(); });
     connect(this, &QLineEdit::selectionChanged, this, [this] { QueuePush(); });
   }
-  QWidget* Widget() override { return this; }
-  void Apply(Prop prop) override {
-    if (prop == Prop::Colours) {
-      ApplyEditColours(this, control_);
-      return;
-    }
-    EditView::Apply(prop);
-  }
-  std::optional<Point> Caret() override {
-    QRect r = cursorRect();
-    return Point{r.left(), r.top()};
-  }
-
  protected:
   QString RawText() const override { return text(); }
   void ReplaceRange(int from, int to, const QString& with) override {
