@@ -121,7 +121,7 @@ bool ConfirmCloseMainWindow(Window& w) {
 // other change there is nothing to redo, and redo must not undo the user's new edit.
 struct RedoState {
   bool undoToTakeBack = false;
-  std::string textAfterUndo;
+  unsigned long long versionAfterUndo = 0;
 };
 
 void SendToTextArea(Window& w, int message) {
@@ -132,12 +132,12 @@ void UndoEdit(Window& w) {
   SendToTextArea(w, ui::kEmUndo);
   auto& redo = w.State<RedoState>();
   redo.undoToTakeBack = true;
-  redo.textAfterUndo = TextArea(w).Text();
+  redo.versionAfterUndo = TextArea(w).ContentVersion();
 }
 
 void RedoEdit(Window& w) {
   auto& redo = w.State<RedoState>();
-  bool takeBack = redo.undoToTakeBack && TextArea(w).Text() == redo.textAfterUndo;
+  bool takeBack = redo.undoToTakeBack && TextArea(w).ContentVersion() == redo.versionAfterUndo;
   redo.undoToTakeBack = false;
   if (takeBack) SendToTextArea(w, ui::kEmUndo);
 }

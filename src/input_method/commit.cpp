@@ -1,4 +1,6 @@
 // The commit of a numbered candidate: what of it goes into the text, and what the code box keeps.
+#include <algorithm>
+
 #include "input_method/input_method.h"
 #include "text/text_ops.h"
 
@@ -6,6 +8,7 @@ namespace lange::input_method {
 namespace {
 
 using text::LeftPart;
+using text::MiddlePart;
 using text::RightPart;
 
 // How many bytes of the entry to insert. The coding scheme lets the length of the entry tell
@@ -66,11 +69,14 @@ int InsertLength(const std::string& before, const std::string& entry, const ImeG
 
 }  // namespace
 
+// The rules compare at most the last 18 bytes before the caret (a nine-character phrase), so
+// the snapshot keeps only those and costs the same in any document.
 void TakeCommitSnapshot(ui::Window& w) {
   ImeGlobals& ime = Ime(w.GetRuntime());
   ui::Control& textArea = w.Get("大编辑框");
   ime.caretPosition = textArea.SelectionStart();
-  ime.textBeforeCaret = LeftPart(textArea.Text(), ime.caretPosition);
+  const int from = std::max(0, ime.caretPosition - kComparedBytesBeforeCaret);
+  ime.textBeforeCaret = MiddlePart(textArea.Text(), from + 1, ime.caretPosition - from);
 }
 
 bool CommitCandidate(ui::Window& w, int candidateNumber, CommitPath path) {

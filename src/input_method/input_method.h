@@ -13,6 +13,9 @@ namespace lange::input_method {
 // Entries of the current code: code letters followed by characters, at most 31.
 using CandidateList = std::vector<std::string>;
 inline constexpr int kMaxCandidates = 31;
+// The longest tail of the text before the caret that a commit rule compares: a phrase of
+// nine two-byte characters.
+inline constexpr int kComparedBytesBeforeCaret = 18;
 
 // State of the input method that lives as long as the program.
 struct ImeGlobals {
@@ -21,7 +24,8 @@ struct ImeGlobals {
   int sevenLetterCodeMark = 0;
   int threeCharWordMark = 0;
   int fourCharWordMark = 0;
-  // The commit snapshot, taken before anything is committed.
+  // The commit snapshot, taken before anything is committed: the caret and the bytes before
+  // it that the commit rules compare (at most kComparedBytesBeforeCaret).
   int caretPosition = 0;
   std::string textBeforeCaret;
   int panelAnchorX = 0;

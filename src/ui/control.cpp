@@ -21,8 +21,7 @@ void Control::SetWidth(int width) {
   Notify(Prop::Geometry);
 }
 
-void Control::MoveAndSize(int left, int top, std::optional<int> width,
-                          std::optional<int> height) {
+void Control::MoveAndSize(int left, int top, std::optional<int> width, std::optional<int> height) {
   int newWidth = width.value_or(width_);
   int newHeight = height.value_or(height_);
   if (left == left_ && top == top_ && newWidth == width_ && newHeight == height_) return;
@@ -65,31 +64,71 @@ void Control::ClampSelection() {
 }
 
 // Every change of an edit box's content comes through here: the content and caret change,
-// the platform hears of it, and TextChanged runs before the write returns. An unchanged
-// content moves only the caret and raises nothing.
-void Control::ReplaceContent(std::string text, int selStart, int selLength, bool typedRun) {
-  if (text == text_) {
+// the platform hears of the edit, and TextChanged runs before the write returns. An
+// unchanged content moves only the caret and raises nothing. Only the edited bytes are
+// touched, so a change costs what it changes, not what the text holds.
+void Control::Replace(int at, int removed, std::string_view inserted, int selStart, int selLength,
+                      bool typedRun) {
+  const int size = static_cast<int>(text_.size());
+  at = std::clamp(at, 0, size);
+  removed = std::clamp(removed, 0, size - at);
+  if (static_cast<size_t>(removed) == inserted.size() &&
+      text_.compare(static_cast<size_t>(at), static_cast<size_t>(removed), inserted) == 0) {
     UserSetSelection(selStart, selLength);
     return;
   }
-  // Single-level undo: typing coalesces into one step, any other change is a step of its own.
-  if (!(typedRun && lastChangeTyped_)) {
-    undoText_ = text_;
-    undoSelStart_ = selStart_;
-    hasUndo_ = true;
-  }
+  RecordUndo(at, removed, static_cast<int>(inserted.size()), typedRun);
   lastChangeTyped_ = typedRun;
-  text_ = std::move(text);
+  text_.replace(static_cast<size_t>(at), static_cast<size_t>(removed), inserted);
   selStart_ = selStart;
   selLength_ = selLength;
   ClampSelection();
+  lastEdit_ = {at, removed, static_cast<int>(inserted.size()), false};
+  ++contentVersion_;
   Notify(Prop::Text);
   Rt().Raise(window_, this, Event::TextChanged);
 }
 
+// Single-level undo: typing coalesces into one step, any other change is a step of its own.
+// A step keeps only the bytes it replaced; a typed key widens the step of its run to cover
+// the bytes it touches.
+void Control::RecordUndo(int at, int removed, int inserted, bool typedRun) {
+  if (typedRun && lastChangeTyped_ && hasUndo_) {
+    const int stepEnd = undoAt_ + undoLength_;
+    const int low = std::min(undoAt_, at);
+    const int high = std::max(stepEnd, at + removed);
+    std::string bytes = text_.substr(static_cast<size_t>(low), static_cast<size_t>(undoAt_ - low));
+    bytes += undoBytes_;
+    bytes += text_.substr(static_cast<size_t>(stepEnd), static_cast<size_t>(high - stepEnd));
+    undoBytes_ = std::move(bytes);
+    undoAt_ = low;
+    undoLength_ = high - low - removed + inserted;
+    return;
+  }
+  undoAt_ = at;
+  undoLength_ = inserted;
+  undoBytes_ = text_.substr(static_cast<size_t>(at), static_cast<size_t>(removed));
+  undoSelStart_ = selStart_;
+  hasUndo_ = true;
+}
+
 void Control::SetText(std::string text) {
-  // Like a written window text: the caret goes to the start.
-  ReplaceContent(std::move(text), 0, 0, false);
+  // Like a written window text: the caret goes to the start, and the undo is emptied, so
+  // that undo after a new or opened document never brings the discarded text back.
+  if (text == text_) {
+    UserSetSelection(0, 0);
+    return;
+  }
+  hasUndo_ = false;
+  undoBytes_.clear();
+  lastChangeTyped_ = false;
+  lastEdit_ = {0, static_cast<int>(text_.size()), static_cast<int>(text.size()), true};
+  text_ = std::move(text);
+  selStart_ = 0;
+  selLength_ = 0;
+  ++contentVersion_;
+  Notify(Prop::Text);
+  Rt().Raise(window_, this, Event::TextChanged);
 }
 
 void Control::SetSelectionStart(int start) { UserSetSelection(start, 0); }
@@ -107,20 +146,38 @@ std::string Control::SelectedText() const {
 }
 
 void Control::SetSelectedText(const std::string& text) {
-  std::string content = text_;
-  content.replace(static_cast<size_t>(selStart_), static_cast<size_t>(selLength_), text);
-  int caret = selStart_ + static_cast<int>(text.size());
-  ReplaceContent(std::move(content), caret, 0, false);
+  const int caret = selStart_ + static_cast<int>(text.size());
+  Replace(selStart_, selLength_, text, caret, 0, false);
 }
 
 void Control::AppendText(const std::string& text) {
-  std::string content = text_ + text;
-  int end = static_cast<int>(content.size());
-  ReplaceContent(std::move(content), end, 0, false);
+  const int size = static_cast<int>(text_.size());
+  Replace(size, 0, text, size + static_cast<int>(text.size()), 0, false);
 }
 
-void Control::UserSetText(std::string text, int selStart, int selLength, bool typedRun) {
-  ReplaceContent(std::move(text), selStart, selLength, typedRun);
+void Control::UserReplace(int at, int removed, std::string_view inserted, int selStart,
+                          int selLength, bool typedRun) {
+  Replace(at, removed, inserted, selStart, selLength, typedRun);
+}
+
+void Control::UserSetText(const std::string& text, int selStart, int selLength, bool typedRun) {
+  const size_t common = std::min(text.size(), text_.size());
+  size_t prefix = 0;
+  while (prefix < common && text[prefix] == text_[prefix]) ++prefix;
+  size_t suffix = 0;
+  while (suffix < common - prefix &&
+         text[text.size() - 1 - suffix] == text_[text_.size() - 1 - suffix]) {
+    ++suffix;
+  }
+  Replace(static_cast<int>(prefix), static_cast<int>(text_.size() - prefix - suffix),
+          std::string_view(text).substr(prefix, text.size() - prefix - suffix), selStart, selLength,
+          typedRun);
+}
+
+std::string_view Control::LineEndForEnter() const {
+  const size_t end = text_.find_first_of("\r\n");
+  if (end != std::string::npos && text_.compare(end, 2, "\r\n") == 0) return "\r\n";
+  return "\n";
 }
 
 void Control::UserSetSelection(int start, int length) {
@@ -136,11 +193,10 @@ void Control::UserSetSelection(int start, int length) {
 
 void Control::Undo() {
   if (!hasUndo_) return;
-  std::string previous = undoText_;
-  int previousCaret = undoSelStart_;
+  const std::string previous = undoBytes_;
   // The step being undone becomes the undo step, so a second undo takes the first back.
   lastChangeTyped_ = false;
-  ReplaceContent(std::move(previous), previousCaret, 0, false);
+  Replace(undoAt_, undoLength_, previous, undoSelStart_, 0, false);
 }
 
 void Control::AddItem(std::string text) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/types.h"
@@ -45,7 +46,7 @@ class Control {
   void SetChecked(int checked);
 
   // Edit boxes. Every write that changes the content runs TextChanged inside the write, and a
-  // write that changes nothing raises nothing.
+  // write that changes nothing raises nothing. A write of the whole text empties the undo.
   const std::string& Text() const { return text_; }
   void SetText(std::string text);
   int SelectionStart() const { return selStart_; }
@@ -125,12 +126,30 @@ class Control {
   int TabPage() const { return tabPage_; }  // 1-based page of a tab control's child; 0 none
 
   // Used by the runtime and the platforms, not by handlers.
-  void UserSetText(std::string text, int selStart, int selLength, bool typedRun);
+  // The user replaced `removed` bytes at `at` with `inserted`; typed runs undo as one step.
+  void UserReplace(int at, int removed, std::string_view inserted, int selStart, int selLength,
+                   bool typedRun);
+  // The user's edit given as the whole new content; only the part that differs is replaced.
+  void UserSetText(const std::string& text, int selStart, int selLength, bool typedRun);
   void UserSetSelection(int start, int length);
   void UserSetItemSelected(int index, bool selected);
   void UserSetColour(Rgb colour);
   void Undo();
   bool CanUndo() const { return hasUndo_; }
+  // The last change of the content, for a view to show it without reading the whole text:
+  // `removed` bytes at `at` gave way to the `inserted` bytes now at `at`. A write of the
+  // whole text is marked as such.
+  struct Edit {
+    int at = 0;
+    int removed = 0;
+    int inserted = 0;
+    bool wholeText = false;
+  };
+  const Edit& LastEdit() const { return lastEdit_; }
+  // Counts the changes of the content, so a caller can tell whether it changed since.
+  unsigned long long ContentVersion() const { return contentVersion_; }
+  // The line end Enter inserts: CR LF when the first line end of the text is CR LF, else LF.
+  std::string_view LineEndForEnter() const;
 
  private:
   friend class FormLoader;
@@ -138,7 +157,9 @@ class Control {
 
   Runtime& Rt() const;
   void Notify(Prop prop);
-  void ReplaceContent(std::string text, int selStart, int selLength, bool typedRun);
+  void Replace(int at, int removed, std::string_view inserted, int selStart, int selLength,
+               bool typedRun);
+  void RecordUndo(int at, int removed, int inserted, bool typedRun);
   void ClampSelection();
 
   Window& window_;
@@ -156,10 +177,15 @@ class Control {
   std::string text_;
   int selStart_ = 0, selLength_ = 0;
   bool readOnly_ = false, multiLine_ = false;
-  std::string undoText_;
+  // Single-level undo as an edit: the `undoLength_` bytes at `undoAt_` were `undoBytes_`.
+  int undoAt_ = 0;
+  int undoLength_ = 0;
+  std::string undoBytes_;
   int undoSelStart_ = 0;
   bool hasUndo_ = false;
   bool lastChangeTyped_ = false;
+  Edit lastEdit_;
+  unsigned long long contentVersion_ = 0;
 
   std::vector<std::string> items_;
   std::vector<bool> itemSelected_;

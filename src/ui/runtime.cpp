@@ -166,8 +166,9 @@ Window* Runtime::LoadWindow(const std::string& name, Window* owner, Modality mod
   windows_.push_back(std::move(built));
   platform_.WindowCreated(window);
   for (const auto& control : window.Controls()) {
+    // A timer that no handler listens to is never armed: it would only wake the program.
     if (control->Kind() == ControlKind::Timer && control->TimerEnabled() &&
-        control->Interval() > 0) {
+        control->Interval() > 0 && window.BoundHandler(control->Name(), Event::Tick)) {
       platform_.StartTimer(*control);
     }
   }

@@ -28,9 +28,14 @@ bool Clickable(ControlKind kind) {
 }
 
 // The byte offset where the character before `pos` starts, stepping over whole GBK
-// characters (two bytes, or four for a GB18030 form) from the start of the text.
+// characters (two bytes, or four for a GB18030 form) from the start of its line: a line end
+// byte is never part of a character. A CR LF goes as one, as a line break does in the widget.
 int PreviousCharacterStart(const std::string& text, int pos) {
-  int at = 0, previous = 0;
+  if (pos >= 2 && text.compare(static_cast<size_t>(pos) - 2, 2, "\r\n") == 0) return pos - 2;
+  const size_t lineEnd = text.find_last_of("\r\n", static_cast<size_t>(pos) - 1);
+  if (lineEnd == static_cast<size_t>(pos) - 1) return pos - 1;
+  int at = lineEnd == std::string::npos ? 0 : static_cast<int>(lineEnd) + 1;
+  int previous = at;
   while (at < pos) {
     previous = at;
     auto lead = static_cast<unsigned char>(text[static_cast<size_t>(at)]);
@@ -76,7 +81,7 @@ bool UserInput::OfferCharacter(Control& editBox, int code) {
 bool UserInput::Type(Control& editBox, int code) {
   if (!OfferCharacter(editBox, code)) return false;
   if (editBox.OwnerWindow().Disposed() || editBox.ReadOnly() || editBox.Disabled()) return true;
-  std::string text = editBox.Text();
+  const std::string& text = editBox.Text();
   int start = editBox.SelectionStart();
   int length = editBox.SelectionLength();
   if (code == 8) {
@@ -86,21 +91,19 @@ bool UserInput::Type(Control& editBox, int code) {
       length = start - previous;
       start = previous;
     }
-    text.erase(static_cast<size_t>(start), static_cast<size_t>(length));
-    editBox.UserSetText(std::move(text), start, 0, false);
+    editBox.UserReplace(start, length, {}, start, 0, false);
     return true;
   }
   std::string insert;
   if (code == 13) {
     if (!editBox.MultiLine()) return true;
-    insert = "\n";
+    insert = editBox.LineEndForEnter();
   } else if (code < 32 && code != 9) {
     return true;
   } else {
     insert = CharacterOf(code);
   }
-  text.replace(static_cast<size_t>(start), static_cast<size_t>(length), insert);
-  editBox.UserSetText(std::move(text), start + static_cast<int>(insert.size()), 0, true);
+  editBox.UserReplace(start, length, insert, start + static_cast<int>(insert.size()), 0, true);
   return true;
 }
 

@@ -16,7 +16,7 @@ class UserInput {
   // it through does the edit box see it. Gives whether it was let through.
   bool OfferCharacter(Control& editBox, int code);
   // OfferCharacter, then the edit box's own handling of a let-through character (insert at
-  // the caret, Backspace deletes, Enter starts a new line with a line feed). The real
+  // the caret, Backspace deletes, Enter starts a new line with the text's line end). The real
   // platform leaves that handling to its widget instead.
   bool Type(Control& editBox, int code);
   // Each byte of an ASCII text, or each character of a UTF-8 text, through Type.

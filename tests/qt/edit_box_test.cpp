@@ -129,11 +129,34 @@ TEST_F(EditBoxTest, TheTextAreaKeepsADocumentByteForByte) {
   }
 }
 
-TEST_F(EditBoxTest, CrLfShowsAsALineBreakAndTheCaretCountsBytes) {
+// A document is laid out as lines whatever its line ends, so a key costs what its line holds.
+TEST_F(EditBoxTest, EveryLineEndMakesALineOfTheWidget) {
+  std::string hundredCrLfLines;
+  for (int i = 0; i < 100; ++i) hundredCrLfLines += Gbk("第") + std::to_string(i) + "\r\n";
+  hundredCrLfLines += "end";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    QStringList lines;
+  } const cases[] = {
+      {"CR LF", Gbk("甲") + "\r\n" + Gbk("乙") + "\r\n" + Gbk("丙"), {"甲", "乙", "丙"}},
+      {"LF", "a\nb\n", {"a", "b", ""}},
+      {"lone CR", "a\rb", {"a", "b"}},
+      {"mixed", "a\r\nb\nc\rd\n\re", {"a", "b", "c", "d", "", "e"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Model().SetText(c.bytes);
+    QStringList blocks;
+    for (QTextBlock b = text->document()->begin(); b.isValid(); b = b.next()) blocks << b.text();
+    EXPECT_EQ(blocks, c.lines);
+  }
+  Model().SetText(hundredCrLfLines);
+  EXPECT_EQ(text->document()->blockCount(), 101);
+}
+
+TEST_F(EditBoxTest, TheCaretAndTheSelectionCountBytes) {
   Model().SetText(Gbk("甲") + "\r\n" + Gbk("乙") + "\n" + Gbk("丙"));
-  // One paragraph of two lines, then a second paragraph.
-  ASSERT_EQ(text->document()->blockCount(), 2);
-  EXPECT_EQ(text->document()->firstBlock().layout()->lineCount(), 2);
   // The caret after the CR LF, in bytes, stands before 乙 in the widget.
   Model().SetSelectionStart(4);
   QTest::keyClick(text, 'x');
@@ -147,6 +170,80 @@ TEST_F(EditBoxTest, CrLfShowsAsALineBreakAndTheCaretCountsBytes) {
   QApplication::processEvents();
   EXPECT_EQ(Model().SelectionStart(), 0);
   EXPECT_EQ(Model().SelectedText(), Gbk("甲") + "\r\nx");
+  // Lines joined and split in the widget keep the bytes of the line ends they kept.
+  Model().SetSelectionStart(5);
+  QTest::keyClick(text, Qt::Key_Home);
+  QTest::keyClick(text, Qt::Key_Backspace);
+  EXPECT_EQ(Model().Text(), Gbk("甲") + "x" + Gbk("乙") + "\n" + Gbk("丙"));
+  QTest::keyClick(text, Qt::Key_End);
+  QTest::keyClick(text, Qt::Key_Delete);
+  EXPECT_EQ(Model().Text(), Gbk("甲") + "x" + Gbk("乙丙"));
+}
+
+// Enter gives the line end the document already uses, so a CR LF file stays uniform.
+TEST_F(EditBoxTest, EnterInsertsTheLineEndOfTheDocument) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int caret;
+    std::string after;
+  } const cases[] = {
+      {"new document", "", 0, "\n"},
+      {"CR LF first", "ab\r\ncd\nef", 1, "a\r\nb\r\ncd\nef"},
+      {"CR LF first, on a later line", "ab\r\ncd", 6, "ab\r\ncd\r\n"},
+      {"LF first", "ab\ncd\r\n", 7, "ab\ncd\r\n\n"},
+      {"lone CR first", "a\rb", 3, "a\rb\n"},
+      {"no line end yet", "abc", 3, "abc\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Model().SetText(c.bytes);
+    Model().SetSelectionStart(c.caret);
+    QTest::keyClick(text, Qt::Key_Return);
+    EXPECT_EQ(Model().Text(), c.after);
+  }
+}
+
+// Every four-byte form and a leading signature survive an edit in each line, made in the
+// widget and in the model, which makes the widget hand those lines back.
+TEST_F(EditBoxTest, FourByteFormsSurviveEditsInTheTextArea) {
+  std::vector<std::string> lines(1, "\x84\x31\x95\x33");
+  for (int b1 = 0x81; b1 <= 0xFE; ++b1) {
+    for (int b2 = 0x30; b2 <= 0x39; ++b2) {
+      std::string& line = lines.emplace_back();
+      for (int b3 = 0x81; b3 <= 0xFE; ++b3) {
+        for (int b4 = 0x30; b4 <= 0x39; ++b4) {
+          line += {static_cast<char>(b1), static_cast<char>(b2), static_cast<char>(b3),
+                   static_cast<char>(b4)};
+        }
+      }
+    }
+  }
+  std::string document;
+  for (const std::string& line : lines) document += line + "\r\n";
+  Model().SetText(document);
+  ASSERT_EQ(text->document()->blockCount(), static_cast<int>(lines.size()) + 1);
+  ASSERT_EQ(Model().Text(), document);
+
+  // A key at the end of every line, then a model write in the middle of the first one.
+  std::string expected;
+  int end = 0;
+  for (const std::string& line : lines) {
+    end += static_cast<int>(line.size());
+    Model().SetSelectionStart(end);
+    QTest::keyClick(text, 'q');
+    end += 3;
+    expected += line + "q\r\n";
+  }
+  ASSERT_TRUE(Model().Text() == expected);
+  Model().SetSelectionStart(4);
+  Model().SetSelectedText(Gbk("中"));
+  expected.insert(4, Gbk("中"));
+  QTest::keyClick(text, 'z');
+  expected.insert(6, "z");
+  EXPECT_TRUE(Model().Text() == expected);
+  EXPECT_EQ(text->document()->firstBlock().text().left(3),
+            QChar(0xFEFF) + QString::fromUtf8("中z"));
 }
 
 TEST_F(EditBoxTest, UndoAndTheClipboardGoThroughTheRuntime) {

@@ -224,7 +224,8 @@ class LabelView : public View<QWidget> {
 
 // --- Edit boxes ---------------------------------------------------------------------------
 
-// What both edit widgets share: the byte-exact mapping and the traffic with the model.
+// What both edit widgets share: the keys, and the traffic with the model. The widget and the
+// model exchange edits; how a view maps them onto its widget is its own.
 class EditView : public ControlView {
  public:
   using ControlView::ControlView;
@@ -246,66 +247,36 @@ class EditView : public ControlView {
   void FlushToModel() override { Push(false); }
 
  protected:
-  virtual QString RawText() const = 0;
-  virtual void ReplaceRange(int from, int to, const QString& with) = 0;
-  virtual void SetWholeText(const QString& text) = 0;
   virtual std::pair<int, int> WidgetSelection() const = 0;  // anchor, position
   virtual void SetWidgetSelection(int anchor, int position) = 0;
   virtual bool MultiLineWidget() const = 0;
+  // Byte offset of a widget position and back, for the content the widget shows now.
+  virtual std::int64_t ByteOf(int position) const = 0;
+  virtual int PositionOf(std::int64_t byte) const = 0;
+  // What the widget changed reaches the model; a changed content runs TextChanged.
+  virtual void Push(bool typedRun) = 0;
+  // The model's last change reaches the widget.
+  virtual void PullText() = 0;
 
   std::pair<int, int> SelectionBytes() const {
     auto [anchor, position] = WidgetSelection();
-    int a = doc_.ByteOf(anchor), b = doc_.ByteOf(position);
-    return {std::min(a, b), std::abs(b - a)};
+    const std::int64_t a = ByteOf(anchor), b = ByteOf(position);
+    return {static_cast<int>(std::min(a, b)), static_cast<int>(std::abs(b - a))};
   }
 
-  // The widget's content and selection to the model; a changed content runs TextChanged.
-  void Push(bool typedRun) {
-    if (pulling_ || Gone(control_)) return;
-    QString raw = RawText();
-    if (raw != doc_.Display()) {
-      doc_ = DocumentText::FromDisplay(raw);
-      auto [start, length] = SelectionBytes();
-      control_.UserSetText(doc_.Gbk(), start, length, typedRun);
-    } else {
-      auto [start, length] = SelectionBytes();
-      if (start != control_.SelectionStart() || length != control_.SelectionLength()) {
-        control_.UserSetSelection(start, length);
-      }
+  void PushSelection() {
+    auto [start, length] = SelectionBytes();
+    if (start != control_.SelectionStart() || length != control_.SelectionLength()) {
+      control_.UserSetSelection(start, length);
     }
-  }
-
-  // The model's content to the widget, replacing only the part that differs so that the
-  // view keeps its scroll position.
-  void PullText() {
-    if (control_.Text() == doc_.Gbk()) return;
-    DocumentText next = DocumentText::FromGbk(control_.Text());
-    const QString old = RawText();
-    const QString& now = next.Display();
-    int prefix = 0;
-    const int common = static_cast<int>(std::min(old.size(), now.size()));
-    while (prefix < common && old[prefix] == now[prefix]) ++prefix;
-    if (prefix > 0 && old[prefix - 1].isHighSurrogate()) --prefix;
-    int suffix = 0;
-    while (suffix < common - prefix &&
-           old[old.size() - 1 - suffix] == now[now.size() - 1 - suffix]) {
-      ++suffix;
-    }
-    if (suffix > 0 && old[old.size() - suffix].isLowSurrogate()) --suffix;
-    pulling_ = true;
-    ReplaceRange(prefix, static_cast<int>(old.size()) - suffix,
-                 now.mid(prefix, now.size() - suffix - prefix));
-    if (RawText() != now) SetWholeText(now);
-    doc_ = std::move(next);
-    pulling_ = false;
   }
 
   void PullSelection() {
     auto [start, length] = SelectionBytes();
     if (start == control_.SelectionStart() && length == control_.SelectionLength()) return;
     pulling_ = true;
-    SetWidgetSelection(doc_.IndexOf(control_.SelectionStart()),
-                       doc_.IndexOf(control_.SelectionStart() + control_.SelectionLength()));
+    SetWidgetSelection(PositionOf(control_.SelectionStart()),
+                       PositionOf(control_.SelectionStart() + control_.SelectionLength()));
     pulling_ = false;
   }
 
@@ -389,7 +360,7 @@ class EditView : public ControlView {
     }
     inKey_ = true;
     if (code == 13 && MultiLineWidget() && !control_.ReadOnly()) {
-      newLine();  // Enter is a line feed, whatever the modifiers
+      newLine();  // Enter is a line break, whatever the modifiers
     } else {
       base(e);
     }
@@ -397,7 +368,6 @@ class EditView : public ControlView {
     Push(code != 8);
   }
 
-  DocumentText doc_;
   bool pulling_ = false;
   bool inKey_ = false;
   bool pushQueued_ = false;
@@ -439,6 +409,10 @@ class EditWidget : public W, public EditView {
   }
 };
 
+// The text area shows a document as lines, one block per line whatever its line end, and
+// remembers each line's end. An edit costs what it touches: the widget's changes are
+// gathered as a range of blocks and handed to the model as one byte edit, and the model's
+// edits are laid into the lines they touch.
 class TextAreaView : public EditWidget<QPlainTextEdit> {
  public:
   TextAreaView(Control& c, QWidget* parent) : EditWidget(c, parent) {
@@ -450,25 +424,33 @@ class TextAreaView : public EditWidget<QPlainTextEdit> {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     SetFrameFor(this, c.GetBorder());
     viewport()->setCursor(Qt::IBeamCursor);
-    connect(document(), &QTextDocument::contentsChanged, this, [this] { QueuePush(); });
-    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] { QueuePush(); });
+    connect(
+        document(), &QTextDocument::contentsChange, this,
+        [this](int position, int removed, int added) { NoteWidgetEdit(position, removed, added); });
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+      caretKnown_ = false;
+      QueuePush();
+    });
     connect(this, &QPlainTextEdit::selectionChanged, this, [this] { QueuePush(); });
+    // Whatever repaints the text may move the caret on screen: scrolling, layout, a resize.
+    connect(this, &QPlainTextEdit::updateRequest, this, [this] { caretKnown_ = false; });
   }
   std::vector<QWidget*> InputWidgets() override { return {this, viewport()}; }
+  void Apply(Prop prop) override {
+    caretKnown_ = false;
+    EditWidget::Apply(prop);
+  }
+  // The caret follower asks a hundred times a second; the widget is asked again only after
+  // something that can move the caret.
+  std::optional<Point> Caret() override {
+    if (!caretKnown_) {
+      caret_ = EditWidget::Caret();
+      caretKnown_ = true;
+    }
+    return caret_;
+  }
 
  protected:
-  QString RawText() const override { return document()->toRawText(); }
-  void ReplaceRange(int from, int to, const QString& with) override {
-    QTextCursor cursor(document());
-    cursor.setPosition(from);
-    cursor.setPosition(to, QTextCursor::KeepAnchor);
-    if (with.isEmpty()) {
-      cursor.removeSelectedText();
-    } else {
-      cursor.insertText(with);
-    }
-  }
-  void SetWholeText(const QString& text) override { setPlainText(text); }
   std::pair<int, int> WidgetSelection() const override {
     QTextCursor cursor = textCursor();
     return {cursor.anchor(), cursor.position()};
@@ -481,10 +463,236 @@ class TextAreaView : public EditWidget<QPlainTextEdit> {
   }
   bool MultiLineWidget() const override { return true; }
 
+  std::int64_t ByteOf(int position) const override {
+    const QTextBlock block = document()->findBlock(position);
+    if (!block.isValid()) return lines_.Start(lines_.Count());
+    const int line = std::min(block.blockNumber(), lines_.Count() - 1);
+    const std::int64_t content =
+        lines_.At(line).bytes - static_cast<std::int64_t>(LineEndBytes(lines_.At(line).end).size());
+    return lines_.Start(line) +
+           std::min(content, BytesBefore(block.text(), position - block.position()));
+  }
+  int PositionOf(std::int64_t byte) const override {
+    const int line = lines_.LineAt(byte);
+    const Line& l = lines_.At(line);
+    const std::int64_t content = l.bytes - static_cast<std::int64_t>(LineEndBytes(l.end).size());
+    // An offset inside a line end stands before it: the widget has no place there.
+    const std::int64_t within = std::clamp<std::int64_t>(byte - lines_.Start(line), 0, content);
+    const QTextBlock block = document()->findBlockByNumber(line);
+    if (!block.isValid()) return 0;
+    return block.position() + UnitsBefore(block.text(), within);
+  }
+
+  // Blocks [dirtyFirst_, dirtyLast_] of the widget hold what it changed since the model last
+  // heard of it; they stand for lines [dirtyFirst_, dirtyLast_ - growth] of the table.
+  void NoteWidgetEdit(int position, int, int added) {
+    caretKnown_ = false;
+    if (pulling_) return;
+    const int blocks = document()->blockCount();
+    const int growth = blocks - blocksSeen_;
+    blocksSeen_ = blocks;
+    const int first = document()->findBlock(position).blockNumber();
+    QTextBlock lastBlock = document()->findBlock(position + added);
+    const int last = lastBlock.isValid() ? lastBlock.blockNumber() : blocks - 1;
+    if (!dirty_) {
+      dirtyFirst_ = first;
+      dirtyLast_ = last;
+      dirty_ = true;
+    } else {
+      const int shifted = dirtyLast_ >= first ? dirtyLast_ + growth : dirtyLast_;
+      dirtyFirst_ = std::min(dirtyFirst_, first);
+      dirtyLast_ = std::max(shifted, last);
+    }
+    QueuePush();
+  }
+
+  // The line end Enter gives: the document's first one when that is CR LF, else LF.
+  LineEnd EnterLineEnd() const {
+    return lines_.At(0).end == LineEnd::CrLf ? LineEnd::CrLf : LineEnd::Lf;
+  }
+
+  void Push(bool typedRun) override {
+    if (pulling_ || Gone(control_)) return;
+    if (!synced_) PullText();
+    if (!dirty_) {
+      PushSelection();
+      return;
+    }
+    dirty_ = false;
+    const int first = dirtyFirst_;
+    const int last = std::min(dirtyLast_, document()->blockCount() - 1);
+    const int oldLast = last - (document()->blockCount() - lines_.Count());
+    if (first < 0 || oldLast < first - 1 || oldLast >= lines_.Count()) {
+      PushWholeText(typedRun);
+      return;
+    }
+    // The widget's new blocks keep the line ends of the lines they came from; a block the
+    // widget split off (Enter) ends as the document's lines do.
+    const LineEnd enter = EnterLineEnd();
+    const int oldCount = oldLast - first + 1;
+    std::vector<Line> lines;
+    std::string bytes;
+    QTextBlock block = document()->findBlockByNumber(first);
+    for (int k = first; k <= last; ++k, block = block.next()) {
+      const std::string content = BytesOf(block.text());
+      LineEnd end = enter;
+      if (k == last) {
+        end = oldCount > 0 ? lines_.At(oldLast).end : enter;
+      } else if (k - first < oldCount - 1) {
+        end = lines_.At(k).end;
+      }
+      if (k == document()->blockCount() - 1) end = LineEnd::None;
+      const std::string_view endBytes = LineEndBytes(end);
+      bytes += content;
+      bytes += endBytes;
+      lines.push_back({static_cast<std::int64_t>(content.size() + endBytes.size()), end});
+    }
+    const std::int64_t start = lines_.Start(first);
+    const std::int64_t oldEnd =
+        oldCount > 0 ? lines_.Start(oldLast) + lines_.At(oldLast).bytes : start;
+    lines_.Replace(first, oldCount, lines);
+    const std::string_view old =
+        std::string_view(control_.Text())
+            .substr(static_cast<size_t>(start), static_cast<size_t>(oldEnd - start));
+    size_t prefix = 0;
+    const size_t common = std::min(old.size(), bytes.size());
+    while (prefix < common && old[prefix] == bytes[prefix]) ++prefix;
+    size_t suffix = 0;
+    while (suffix < common - prefix &&
+           old[old.size() - 1 - suffix] == bytes[bytes.size() - 1 - suffix]) {
+      ++suffix;
+    }
+    auto [selStart, selLength] = SelectionBytes();
+    ModelEdit(static_cast<int>(start + static_cast<std::int64_t>(prefix)),
+              static_cast<int>(old.size() - prefix - suffix),
+              std::string_view(bytes).substr(prefix, bytes.size() - prefix - suffix), selStart,
+              selLength, typedRun);
+  }
+
+  // Where the blocks cannot be matched to lines, the widget's whole text is handed over.
+  void PushWholeText(bool typedRun) {
+    std::string bytes;
+    std::vector<Line> lines;
+    const LineEnd enter = EnterLineEnd();
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+      const std::string content = BytesOf(block.text());
+      const LineEnd end = block.next().isValid() ? enter : LineEnd::None;
+      bytes += content;
+      bytes += LineEndBytes(end);
+      lines.push_back({static_cast<std::int64_t>(content.size() + LineEndBytes(end).size()), end});
+    }
+    lines_ = LineTable();
+    lines_.Replace(0, 1, lines);
+    blocksSeen_ = document()->blockCount();
+    auto [selStart, selLength] = SelectionBytes();
+    ownVersion_ = control_.ContentVersion() + 1;
+    control_.UserSetText(bytes, selStart, selLength, typedRun);
+    ownVersion_.reset();
+  }
+
+  void ModelEdit(int at, int removed, std::string_view inserted, int selStart, int selLength,
+                 bool typedRun) {
+    ownVersion_ = control_.ContentVersion() + 1;
+    control_.UserReplace(at, removed, inserted, selStart, selLength, typedRun);
+    ownVersion_.reset();
+  }
+
+  void PullText() override {
+    if (Gone(control_)) return;
+    const unsigned long long version = control_.ContentVersion();
+    if (synced_ && version == shownVersion_) return;
+    if (synced_ && ownVersion_ && version == *ownVersion_) {
+      // The widget's own edit, already shown.
+      shownVersion_ = version;
+      return;
+    }
+    const Control::Edit& edit = control_.LastEdit();
+    if (!synced_ || dirty_ || edit.wholeText || version != shownVersion_ + 1) {
+      ShowWholeText();
+      return;
+    }
+    const std::string& text = control_.Text();
+    int first = lines_.LineAt(edit.at);
+    // Bytes put right after a lone CR may join it into a CR LF.
+    if (first > 0 && edit.at == lines_.Start(first) && lines_.At(first - 1).end == LineEnd::Cr) {
+      --first;
+    }
+    const int last = lines_.LineAt(static_cast<std::int64_t>(edit.at) + edit.removed);
+    const std::int64_t start = lines_.Start(first);
+    const std::int64_t oldEnd = lines_.Start(last) + lines_.At(last).bytes;
+    const std::int64_t newEnd = oldEnd - edit.removed + edit.inserted;
+    const std::string_view region = std::string_view(text).substr(
+        static_cast<size_t>(start), static_cast<size_t>(newEnd - start));
+    std::vector<Line> lines = SplitLines(region);
+    // The region ends with the untouched end of its last line; the line after it is not
+    // part of the region.
+    if (lines_.At(last).end != LineEnd::None && lines.size() > 1) lines.pop_back();
+    QString now;
+    std::int64_t at = 0;
+    for (size_t k = 0; k < lines.size(); ++k) {
+      const std::int64_t content =
+          lines[k].bytes - static_cast<std::int64_t>(LineEndBytes(lines[k].end).size());
+      if (k > 0) now += QChar(u'\n');
+      now += DisplayOf(region.substr(static_cast<size_t>(at), static_cast<size_t>(content)));
+      at += lines[k].bytes;
+    }
+    const QTextBlock firstBlock = document()->findBlockByNumber(first);
+    const QTextBlock lastBlock = document()->findBlockByNumber(last);
+    QString old;
+    for (QTextBlock b = firstBlock; b.isValid(); b = b.next()) {
+      if (b != firstBlock) old += QChar(u'\n');
+      old += b.text();
+      if (b == lastBlock) break;
+    }
+    // Only the part that differs is replaced, so the view keeps its scroll position.
+    const qsizetype common = std::min(old.size(), now.size());
+    qsizetype prefix = 0;
+    while (prefix < common && old[prefix] == now[prefix]) ++prefix;
+    if (prefix > 0 && old[prefix - 1].isHighSurrogate()) --prefix;
+    qsizetype suffix = 0;
+    while (suffix < common - prefix &&
+           old[old.size() - 1 - suffix] == now[now.size() - 1 - suffix]) {
+      ++suffix;
+    }
+    if (suffix > 0 && old[old.size() - suffix].isLowSurrogate() &&
+        old.size() - suffix - 1 >= prefix && old[old.size() - suffix - 1].isHighSurrogate()) {
+      --suffix;
+    }
+    pulling_ = true;
+    QTextCursor cursor(document());
+    const int from = firstBlock.position();
+    cursor.setPosition(from + static_cast<int>(prefix));
+    cursor.setPosition(from + static_cast<int>(old.size() - suffix), QTextCursor::KeepAnchor);
+    const QString with = now.mid(prefix, now.size() - suffix - prefix);
+    if (with.isEmpty()) {
+      cursor.removeSelectedText();
+    } else {
+      cursor.insertText(with);
+    }
+    lines_.Replace(first, last - first + 1, lines);
+    blocksSeen_ = document()->blockCount();
+    shownVersion_ = version;
+    pulling_ = false;
+    if (blocksSeen_ != lines_.Count()) ShowWholeText();
+  }
+
+  void ShowWholeText() {
+    pulling_ = true;
+    const std::string& text = control_.Text();
+    setPlainText(DisplayOfLines(text));
+    lines_ = LineTable();
+    lines_.Replace(0, 1, SplitLines(text));
+    blocksSeen_ = document()->blockCount();
+    shownVersion_ = control_.ContentVersion();
+    synced_ = true;
+    dirty_ = false;
+    pulling_ = false;
+  }
+
   void keyPressEvent(QKeyEvent* e) override {
     HandleKey(
         e, [this](QKeyEvent* k) { QPlainTextEdit::keyPressEvent(k); },
-        [this] { textCursor().insertText(QStringLiteral("\n")); });
+        [this] { textCursor().insertBlock(); });
   }
   void inputMethodEvent(QInputMethodEvent* e) override {
     if (e->commitString().isEmpty() || Gone(control_)) {
@@ -506,6 +714,14 @@ class TextAreaView : public EditWidget<QPlainTextEdit> {
     inKey_ = false;
     Push(true);
   }
+  void resizeEvent(QResizeEvent* e) override {
+    caretKnown_ = false;
+    QPlainTextEdit::resizeEvent(e);
+  }
+  void showEvent(QShowEvent* e) override {
+    caretKnown_ = false;
+    QPlainTextEdit::showEvent(e);
+  }
   bool canInsertFromMimeData(const QMimeData* source) const override {
     return source->hasText() && !isReadOnly();
   }
@@ -519,12 +735,26 @@ class TextAreaView : public EditWidget<QPlainTextEdit> {
   QMimeData* createMimeDataFromSelection() const override {
     auto* data = new QMimeData;
     auto [start, length] = SelectionBytes();
-    data->setText(QString::fromUtf8(text::GbkToUtf8(
-        doc_.Gbk().substr(static_cast<size_t>(start), static_cast<size_t>(length)))));
+    data->setText(QString::fromUtf8(
+        text::GbkToUtf8(std::string_view(control_.Text())
+                            .substr(static_cast<size_t>(start), static_cast<size_t>(length)))));
     return data;
   }
+
+ private:
+  LineTable lines_;
+  int blocksSeen_ = 1;
+  bool synced_ = false;
+  bool dirty_ = false;
+  int dirtyFirst_ = 0, dirtyLast_ = 0;
+  unsigned long long shownVersion_ = 0;
+  // The model's version that the widget's own edit is making, while it is being made.
+  std::optional<unsigned long long> ownVersion_;
+  bool caretKnown_ = false;
+  std::optional<Point> caret_;
 };
 
+// A one-line box holds little: it trades its whole text, escaping any line end in it.
 class LineEditView : public EditWidget<QLineEdit> {
  public:
   LineEditView(Control& c, QWidget* parent) : EditWidget(c, parent) {
@@ -536,14 +766,8 @@ class LineEditView : public EditWidget<QLineEdit> {
     connect(this, &QLineEdit::cursorPositionChanged, this, [this] { QueuePush(); });
     connect(this, &QLineEdit::selectionChanged, this, [this] { QueuePush(); });
   }
+
  protected:
-  QString RawText() const override { return text(); }
-  void ReplaceRange(int from, int to, const QString& with) override {
-    QString t = text();
-    t.replace(from, to - from, with);
-    setText(t);
-  }
-  void SetWholeText(const QString& t) override { setText(t); }
   std::pair<int, int> WidgetSelection() const override {
     int position = cursorPosition();
     if (!hasSelectedText()) return {position, position};
@@ -559,6 +783,29 @@ class LineEditView : public EditWidget<QLineEdit> {
     }
   }
   bool MultiLineWidget() const override { return false; }
+  std::int64_t ByteOf(int position) const override { return BytesBefore(shown_, position); }
+  int PositionOf(std::int64_t byte) const override { return UnitsBefore(shown_, byte); }
+
+  void Push(bool typedRun) override {
+    if (pulling_ || Gone(control_)) return;
+    const QString now = text();
+    if (now == shown_) {
+      PushSelection();
+      return;
+    }
+    shown_ = now;
+    shownBytes_ = BytesOf(now);
+    auto [start, length] = SelectionBytes();
+    control_.UserSetText(shownBytes_, start, length, typedRun);
+  }
+  void PullText() override {
+    if (control_.Text() == shownBytes_ && text() == shown_) return;
+    shownBytes_ = control_.Text();
+    shown_ = DisplayOf(shownBytes_);
+    pulling_ = true;
+    setText(shown_);
+    pulling_ = false;
+  }
 
   void keyPressEvent(QKeyEvent* e) override {
     HandleKey(
@@ -573,6 +820,10 @@ class LineEditView : public EditWidget<QLineEdit> {
     QPainter p(this);
     DrawBorder(p, rect(), control_.GetBorder());
   }
+
+ private:
+  QString shown_;
+  std::string shownBytes_;
 };
 
 // --- Buttons ------------------------------------------------------------------------------
