@@ -164,6 +164,22 @@ TEST_F(EditorFiles, QuestionAskedAgainRightAfterAnOpenAndASave) {
   EXPECT_FALSE(MainWindowOpen());
 }
 
+// 新建 and 打开 write the whole text, which empties the undo: the discarded text is gone.
+TEST_F(EditorFiles, UndoAfterNewOrOpenKeepsTheNewText) {
+  user.TypeText(TextArea(), "old");
+  platform.AnswerMessageBox(ui::kIdNo);
+  Run(Command::New);
+  user.ToolbarClick(C("工具条1"), 7);
+  EXPECT_EQ(TextArea().Text(), "");
+
+  const std::string file = Path("opened.txt");
+  WriteFile(file, "opened");
+  SaveTo(file);
+  Run(Command::Open);
+  user.ToolbarClick(C("工具条1"), 7);
+  EXPECT_EQ(TextArea().Text(), "opened");
+}
+
 // A document file is the text's bytes exactly, whatever they are, both ways.
 TEST_F(EditorFiles, SavedAndOpenedByteForByte) {
   const std::string contents[] = {

@@ -4,7 +4,9 @@
 namespace lange::testing {
 namespace {
 
-const char* const kTableO = "#oqur欧 #oqurz欧洲 #oqurgt欧共体 #ozgj欧洲国家 #ozgtt欧洲共同体 #";
+const char* const kTableO =
+    "#oqur欧 #oqurz欧洲 #oqurgt欧共体 #ozgj欧洲国家 #ozgtt欧洲共同体 #oyrmghgzz欧洲人民共和国之最 "
+    "#";
 const char* const kTableB = "#bbwu宝 #bbwub宝宝 #bbwubb宝宝贝 #";
 
 // `count` four-character phrases under `code`, all starting 一心一, entry i ending with
@@ -95,6 +97,9 @@ TEST_F(CommitTest, CommitsLeaveOutWhatStandsBeforeTheCaret) {
       {"欧洲共同体", -1, 0, "ozg2", "欧洲共同体欧洲共同体", "ozgtt"},
       {"欧洲共同体", -1, 0, "ozgtt ", "欧洲共同体", ""},
       {"", -1, 0, "ozgtt ", "欧洲共同体", ""},  // five characters or more end the word at once
+      // The longest phrase, nine characters, found whole after a longer text.
+      {"很长的一段文字欧洲人民共和国之最", -1, 0, "oyrmghgzz ", "很长的一段文字欧洲人民共和国之最",
+       ""},
       // A reduplicated word: each space adds one 宝, and the word never ends by itself.
       {"宝", -1, 0, "bbwub ", "宝宝", "bbwub"},
       {"宝宝", -1, 0, "bbwub ", "宝宝宝", "bbwub"},

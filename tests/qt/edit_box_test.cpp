@@ -153,6 +153,21 @@ TEST_F(EditBoxTest, EveryLineEndMakesALineOfTheWidget) {
   }
   Model().SetText(hundredCrLfLines);
   EXPECT_EQ(text->document()->blockCount(), 101);
+
+  // Writes that join a lone CR and an LF into one line end, or part them again.
+  auto blocksAfter = [&](int at, int length, const std::string& with) {
+    Model().SetSelectionStart(at);
+    Model().SetSelectionLength(length);
+    Model().SetSelectedText(with);
+    QStringList blocks;
+    for (QTextBlock b = text->document()->begin(); b.isValid(); b = b.next()) blocks << b.text();
+    return blocks;
+  };
+  Model().SetText("a\rb");
+  EXPECT_EQ(blocksAfter(2, 0, "\n"), QStringList({"a", "b"}));
+  EXPECT_EQ(blocksAfter(2, 1, ""), QStringList({"a", "b"}));
+  EXPECT_EQ(blocksAfter(1, 0, "x\r"), QStringList({"ax", "", "b"}));
+  EXPECT_EQ(Model().Text(), "ax\r\rb");
 }
 
 TEST_F(EditBoxTest, TheCaretAndTheSelectionCountBytes) {

@@ -1,9 +1,10 @@
 // The runtime's promises: change events inside writes, event order of a click, form checks.
+#include "ui/runtime.h"
+
 #include <gtest/gtest.h>
 
 #include "text/gbk.h"
 #include "ui/headless/headless_platform.h"
-#include "ui/runtime.h"
 #include "ui/user_input.h"
 
 namespace lange::ui {
@@ -24,14 +25,14 @@ class RuntimeTest : public ::testing::Test {
         {"b", ControlKind::EditBox, "", 0, 30, 100, 20, {}},
         {"box", ControlKind::CheckBox, "", 0, 60, 20, 20, {{"Caption", std::string("x")}}},
         {"label", ControlKind::Label, "", 0, 90, 20, 20, {}},
+        {"ticking", ControlKind::Timer, "", 0, 0, 0, 0, {{"Interval", 10}}},
+        {"idle", ControlKind::Timer, "", 0, 0, 0, 0, {{"Interval", 10}}},
     };
     form.bindings = {
-        {"a", Event::TextChanged, "OnA"},
-        {"b", Event::TextChanged, "OnB"},
-        {"box", Event::LeftButtonDown, "Down"},
-        {"box", Event::GotFocus, "Focus"},
-        {"box", Event::Clicked, "Clicked"},
-        {"w", Event::MayClose, "MayClose"},
+        {"a", Event::TextChanged, "OnA"},       {"b", Event::TextChanged, "OnB"},
+        {"box", Event::LeftButtonDown, "Down"}, {"box", Event::GotFocus, "Focus"},
+        {"box", Event::Clicked, "Clicked"},     {"w", Event::MayClose, "MayClose"},
+        {"ticking", Event::Tick, "Tick"},
     };
     runtime.RegisterHandler("OnA", [this](Window& w, const EventArgs&) -> HandlerResult {
       log.push_back("A:" + w.Get("a").Text());
@@ -56,6 +57,8 @@ class RuntimeTest : public ::testing::Test {
       log.push_back("clicked checked=" + std::to_string(w.Get("box").Checked()));
       return std::nullopt;
     });
+    runtime.RegisterHandler(
+        "Tick", [](Window&, const EventArgs&) -> HandlerResult { return std::nullopt; });
     runtime.RegisterHandler("MayClose", [this](Window&, const EventArgs&) -> HandlerResult {
       return mayClose ? 1 : 0;
     });
@@ -115,6 +118,79 @@ TEST_F(RuntimeTest, TypingEditsWholeCharactersAndUndoIsSingleLevel) {
   EXPECT_EQ(a.Text(), Gbk("欧")) << "undo takes back the last Backspace";
   runtime.SendControlMessage(a, kEmUndo);
   EXPECT_EQ(a.Text(), "") << "a second undo takes back the first";
+}
+
+// An undo step keeps the bytes it replaced, wherever in the text; a typed run is one step.
+TEST_F(RuntimeTest, UndoTakesBackEditsInTheMiddleAndNeverAWholeTextWrite) {
+  Window* w = runtime.LoadWindow("w", nullptr, Modality::Modeless);
+  Control& a = w->Get("a");
+  a.SetText(Gbk("我们走"));
+  runtime.SendControlMessage(a, kEmUndo);
+  EXPECT_EQ(a.Text(), Gbk("我们走")) << "a whole-text write leaves nothing to undo";
+  user.Select(a, 2, 2);
+  user.TypeText(a, "xy");
+  user.Select(a, 3);
+  user.TypeText(a, "z");
+  EXPECT_EQ(a.Text(), Gbk("我") + "xzy" + Gbk("走"));
+  runtime.SendControlMessage(a, kEmUndo);
+  EXPECT_EQ(a.Text(), Gbk("我") + "xy" + Gbk("走")) << "a caret move starts a new step";
+  runtime.SendControlMessage(a, kEmUndo);
+  EXPECT_EQ(a.Text(), Gbk("我") + "xzy" + Gbk("走"));
+  user.Select(a, 2, 3);
+  user.TypeText(a, "ab");
+  user.Type(a, 13);
+  EXPECT_EQ(a.Text(), Gbk("我") + "ab\n" + Gbk("走"));
+  runtime.SendControlMessage(a, kEmUndo);
+  EXPECT_EQ(a.Text(), Gbk("我") + "xzy" + Gbk("走")) << "the typed run is one step";
+  EXPECT_EQ(a.SelectionStart(), 2);
+  a.SetText("");
+  runtime.SendControlMessage(a, kEmUndo);
+  EXPECT_EQ(a.Text(), "") << "undo after a new text must not bring back the discarded one";
+}
+
+// The platform hears of each change as an edit, not as a new text.
+TEST_F(RuntimeTest, EachChangeIsReportedAsTheEditItMade) {
+  Window* w = runtime.LoadWindow("w", nullptr, Modality::Modeless);
+  Control& a = w->Get("a");
+  a.SetText("abcdef");
+  EXPECT_TRUE(a.LastEdit().wholeText);
+  user.Select(a, 1, 2);
+  a.SetSelectedText("XYZ");
+  EXPECT_EQ(a.LastEdit().at, 1);
+  EXPECT_EQ(a.LastEdit().removed, 2);
+  EXPECT_EQ(a.LastEdit().inserted, 3);
+  EXPECT_FALSE(a.LastEdit().wholeText);
+  const auto version = a.ContentVersion();
+  a.SetSelectedText("");
+  a.AppendText("");
+  EXPECT_EQ(a.ContentVersion(), version) << "no change, no version";
+}
+
+TEST_F(RuntimeTest, EnterTypesTheLineEndOfTheText) {
+  Window* w = runtime.LoadWindow("w", nullptr, Modality::Modeless);
+  Control& a = w->Get("a");
+  struct Case {
+    std::string text, after;
+  } const cases[] = {
+      {"", "\n"},
+      {"a\r\nb", "a\r\nb\r\n"},
+      {"a\nb\r\n", "a\nb\r\n\n"},
+      {"a\rb", "a\rb\n"},
+  };
+  for (const Case& c : cases) {
+    a.SetText(c.text);
+    user.Select(a, static_cast<int>(c.text.size()));
+    user.Type(a, 13);
+    EXPECT_EQ(a.Text(), c.after);
+  }
+  // Backspace after a CR LF takes the whole line break, as in the real text area.
+  user.Type(a, 8);
+  EXPECT_EQ(a.Text(), "a\rb");
+}
+
+TEST_F(RuntimeTest, OnlyATimerWithAHandlerIsArmed) {
+  runtime.LoadWindow("w", nullptr, Modality::Modeless);
+  EXPECT_EQ(platform.startedTimers, std::vector<std::string>{"ticking"});
 }
 
 TEST_F(RuntimeTest, CutCopyPasteGoThroughTheClipboard) {
@@ -182,12 +258,17 @@ TEST(FormCheck, UnknownNamesAreRefusedAtLoad) {
     const char* what;
     FormSpec form;
   } cases[] = {
-      {"property", {"f1", {}, {{"c", ControlKind::Label, "", 0, 0, 1, 1, {{"Colour", Rgb{}}}}}, {}}},
+      {"property",
+       {"f1", {}, {{"c", ControlKind::Label, "", 0, 0, 1, 1, {{"Colour", Rgb{}}}}}, {}}},
       {"property of another kind",
        {"f2", {}, {{"c", ControlKind::Label, "", 0, 0, 1, 1, {{"Text", std::string()}}}}, {}}},
       {"value type", {"f3", {}, {{"c", ControlKind::Label, "", 0, 0, 1, 1, {{"Caption", 3}}}}, {}}},
       {"control", {"f4", {}, {}, {{"nobody", Event::Clicked, "H"}}}},
-      {"handler", {"f5", {}, {{"c", ControlKind::Button, "", 0, 0, 1, 1, {}}}, {{"c", Event::Clicked, "Nope"}}}},
+      {"handler",
+       {"f5",
+        {},
+        {{"c", ControlKind::Button, "", 0, 0, 1, 1, {}}},
+        {{"c", Event::Clicked, "Nope"}}}},
       {"parent", {"f6", {}, {{"c", ControlKind::Button, "nobody", 0, 0, 1, 1, {}}}, {}}},
   };
   for (auto& c : cases) {

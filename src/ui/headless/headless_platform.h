@@ -57,6 +57,7 @@ class HeadlessPlatform : public Platform {
   std::vector<std::string> programsRun;
   std::vector<std::string> focusLog;  // control names given the focus, in order
   int refreshes = 0;
+  std::vector<std::string> startedTimers;  // names of the timers armed, in order
   const std::string& Clipboard() const { return clipboard_; }
 
   void WindowCreated(Window&) override {}
@@ -74,7 +75,7 @@ class HeadlessPlatform : public Platform {
   std::string ClipboardText() override { return clipboard_; }
   void SetClipboardText(const std::string& gbk) override { clipboard_ = gbk; }
   bool RunProgram(const std::string& commandLine) override;
-  void StartTimer(Control&) override {}
+  void StartTimer(Control& timer) override { startedTimers.push_back(timer.Name()); }
   void StopTimer(Control&) override {}
   [[noreturn]] void EndProcess(int code) override { throw ProcessEnded(code); }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
@@ -48,6 +49,8 @@ struct NativeWindow {
   QEventLoop* loop = nullptr;
   int blocked = 0;  // modal loads under way that were started while this window was open
   bool disposed = false;
+  bool refreshPending = false;  // a refresh waits for the next frame
+  QElapsedTimer refreshAsked;
 };
 
 NativeWindow* NativeOf(Window& window) {
@@ -400,9 +403,25 @@ void QtPlatform::GiveFocus(Control& control) {
   view->Widget()->setFocus(Qt::OtherFocusReason);
 }
 
+// A refresh is painted with the next frame, so the several refreshes of one key cost one
+// paint and no wait on the display. A handler that keeps the program busy for longer than a
+// frame still shows its progress: a refresh asked a frame after the one still pending paints
+// at once.
 void QtPlatform::RefreshDisplay(Window& window) {
   NativeWindow* n = NativeOf(window);
-  if (n != nullptr && n->top && n->top->isVisible()) n->top->repaint();
+  if (n == nullptr || !n->top || !n->top->isVisible()) return;
+  constexpr qint64 kFrameMs = 16;
+  if (!n->refreshPending) {
+    n->refreshPending = true;
+    n->refreshAsked.start();
+    n->top->update();
+    // Runs once the loop is back, after the paint; it goes with the window if that closes.
+    QMetaObject::invokeMethod(
+        n->top, [n] { n->refreshPending = false; }, Qt::QueuedConnection);
+  } else if (n->refreshAsked.elapsed() >= kFrameMs) {
+    n->top->repaint();
+    n->refreshAsked.start();
+  }
 }
 
 std::vector<MessageBoxButton> MessageBoxButtons(int style) {
