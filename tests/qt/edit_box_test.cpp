@@ -279,6 +279,15 @@ TEST_F(EditBoxTest, UndoAndTheClipboardGoThroughTheRuntime) {
   QTest::keyClick(text, 'v', Qt::ControlModifier);
   QTest::keyClick(text, 'v', Qt::ControlModifier);
   EXPECT_EQ(Model().Text(), Gbk("汉字") + "\r\n" + Gbk("汉字") + "\r\n");
+
+  // Bytes that are no character come back from the clipboard as they went in.
+  const std::string raw = "\x80" + Gbk("汉") + "\xFF\x81";
+  Model().SetText(raw);
+  Model().SetSelectionLength(-1);
+  QTest::keyClick(text, 'c', Qt::ControlModifier);
+  Model().SetSelectionStart(static_cast<int>(raw.size()));
+  QTest::keyClick(text, 'v', Qt::ControlModifier);
+  EXPECT_EQ(Model().Text(), raw + raw);
 }
 
 }  // namespace

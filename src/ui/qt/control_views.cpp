@@ -723,22 +723,17 @@ class TextAreaView : public EditWidget<QPlainTextEdit> {
     QPlainTextEdit::showEvent(e);
   }
   bool canInsertFromMimeData(const QMimeData* source) const override {
-    return source->hasText() && !isReadOnly();
+    return HoldsText(source) && !isReadOnly();
   }
   // Drops and the middle-button paste go through the model, byte for byte.
   void insertFromMimeData(const QMimeData* source) override {
     Push(false);
-    if (!Gone(control_) && !control_.ReadOnly()) {
-      control_.SetSelectedText(text::Utf8ToGbk(source->text().toStdString()));
-    }
+    if (!Gone(control_) && !control_.ReadOnly()) control_.SetSelectedText(GbkFromMimeData(source));
   }
   QMimeData* createMimeDataFromSelection() const override {
-    auto* data = new QMimeData;
     auto [start, length] = SelectionBytes();
-    data->setText(QString::fromUtf8(
-        text::GbkToUtf8(std::string_view(control_.Text())
-                            .substr(static_cast<size_t>(start), static_cast<size_t>(length)))));
-    return data;
+    return MimeDataOfGbk(std::string_view(control_.Text())
+                             .substr(static_cast<size_t>(start), static_cast<size_t>(length)));
   }
 
  private:

@@ -137,6 +137,27 @@ QString DisplayOfLines(std::string_view bytes) {
   return out;
 }
 
+namespace {
+const QString kGbkMimeType = QStringLiteral("application/x-lange-gbk");
+}  // namespace
+
+QMimeData* MimeDataOfGbk(std::string_view gbk) {
+  auto* data = new QMimeData;
+  data->setText(QString::fromUtf8(text::GbkToUtf8(gbk)));
+  data->setData(kGbkMimeType, QByteArray(gbk.data(), static_cast<qsizetype>(gbk.size())));
+  return data;
+}
+
+bool HoldsText(const QMimeData* data) {
+  return data != nullptr && (data->hasFormat(kGbkMimeType) || data->hasText());
+}
+
+std::string GbkFromMimeData(const QMimeData* data) {
+  if (data == nullptr) return {};
+  if (data->hasFormat(kGbkMimeType)) return data->data(kGbkMimeType).toStdString();
+  return text::Utf8ToGbk(data->text().toStdString());
+}
+
 LineTable::LineTable() : chunks_(1), count_(1) { chunks_[0].lines.push_back({}); }
 
 std::pair<size_t, int> LineTable::Locate(int line) const {

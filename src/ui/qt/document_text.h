@@ -2,6 +2,7 @@
 // how it ended, with byte offsets and widget positions mapped both ways.
 #pragma once
 
+#include <QMimeData>
 #include <QString>
 #include <QStringView>
 #include <cstdint>
@@ -24,6 +25,12 @@ std::int64_t BytesBefore(QStringView display, int units);
 // The position in a line of a byte offset into its bytes; an offset inside a character
 // gives the character's start.
 int UnitsBefore(QStringView display, std::int64_t bytes);
+
+// Text for the clipboard and for drags: plain text that any program reads, and the exact
+// bytes for this one, so raw bytes survive a copy and a paste.
+QMimeData* MimeDataOfGbk(std::string_view gbk);
+bool HoldsText(const QMimeData* data);
+std::string GbkFromMimeData(const QMimeData* data);
 
 // A line of a text: its length in bytes, its line end included.
 struct Line {

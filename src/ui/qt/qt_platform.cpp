@@ -28,6 +28,7 @@
 
 #include "text/gbk.h"
 #include "ui/qt/control_views.h"
+#include "ui/qt/document_text.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/pictures.h"
 #include "ui/user_input.h"
@@ -567,11 +568,11 @@ std::optional<Point> QtPlatform::CaretPosition(Control& editBox) {
 }
 
 std::string QtPlatform::ClipboardText() {
-  return text::Utf8ToGbk(QGuiApplication::clipboard()->text().toStdString());
+  return GbkFromMimeData(QGuiApplication::clipboard()->mimeData());
 }
 
 void QtPlatform::SetClipboardText(const std::string& gbk) {
-  QGuiApplication::clipboard()->setText(Utf8Of(gbk));
+  QGuiApplication::clipboard()->setMimeData(MimeDataOfGbk(gbk));
 }
 
 const std::vector<const char*>& Calculators() {
