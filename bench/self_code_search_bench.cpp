@@ -76,7 +76,7 @@ void BM_SearchWhileTyping(benchmark::State& state) {
     std::vector<std::string> phrases;
     search.OpenDatabase(file);
     search.GoToFirstRecord();
-    while (search.FindRecord([&] { return search.ReadField(2).starts_with(code); })) {
+    while (search.FindRecord([&] { return search.FieldView(2).starts_with(code); })) {
       phrases.push_back(search.ReadField(1));
       search.SkipRecords();
     }

@@ -1,5 +1,7 @@
 // The search of the checked self-code category at the end of every change to a non-empty
 // code: its matches fill the phrase list, and the last one becomes row 0 of the panel.
+#include <memory>
+
 #include "input_method/input_method.h"
 #include "self_code/categories.h"
 #include "text/text_ops.h"
@@ -9,7 +11,7 @@ namespace {
 
 // The editor's own open category file, apart from the manager's, for the whole program.
 struct SelfCodeSearchFile {
-  self_code::RecordFile file;
+  std::shared_ptr<self_code::RecordFile> file = std::make_shared<self_code::RecordFile>();
 };
 
 // Row 0 and 标签19 after a match in this category.
@@ -35,12 +37,12 @@ void SearchSelfCodesWhileTyping(ui::Window& w) {
   list.ClearItems();
   runtime.RefreshDisplay(w);
 
-  self_code::RecordFile& file = runtime.Global<SelfCodeSearchFile>().file;
+  self_code::RecordFile& file = *runtime.Global<SelfCodeSearchFile>().file;
   // Nothing in the search writes the code box, so its code stays the same for every record.
   const std::string code = text::RemoveAllBlanks(w.Get("输入框").Text());
   const auto codeBoxPrefixMatches = [&] {
     // Byte for byte and case-sensitive; a record's code shorter than the code never matches.
-    return file.ReadField(2).starts_with(code);
+    return file.FieldView(2).starts_with(code);
   };
   for (const self_code::SelfCodeCategory& category : self_code::SelfCodeCategories()) {
     if (w.Get("选择框" + std::to_string(category.number)).Checked() != 1) continue;

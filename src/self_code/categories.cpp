@@ -37,7 +37,7 @@ std::vector<FieldDescription> SelfCodeRecordFields() {
 }
 
 RecordFile& ManagerFile(ui::Window& managerWindow) {
-  return managerWindow.State<ManagerDatabase>().file;
+  return *managerWindow.State<ManagerDatabase>().file;
 }
 
 void CreateCategoryDatabases(ui::Window& w) {

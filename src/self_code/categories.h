@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,10 @@ std::vector<FieldDescription> SelfCodeRecordFields();
 inline constexpr const char* kDatabaseDownloadAddress = "http://www.example.org/lange/kvt/";
 
 // The manager's open category file, one per load of the manager window: a new load opens
-// nothing until a category box is checked.
+// nothing until a category box is checked. Held by pointer, as window state must be copyable
+// and an open file is not.
 struct ManagerDatabase {
-  RecordFile file;
+  std::shared_ptr<RecordFile> file = std::make_shared<RecordFile>();
 };
 RecordFile& ManagerFile(ui::Window& managerWindow);
 

@@ -351,21 +351,26 @@ TEST_F(RecordFileTest, ABrokenFileIsRefusedWithAReasonAndLeftUntouched) {
     const fs::path path = folder_ / "broken.kvt";
     WriteBytes(path, bytes);
     RecordFile file;
-    EXPECT_FALSE(file.OpenDatabase(path.string()));
+    // A damaged record is found when the listing reaches it, and ends the database there.
+    if (file.OpenDatabase(path.string())) List(file);
     EXPECT_FALSE(file.HasCurrentDatabase());
+    EXPECT_EQ(file.LastErrorKind(), FileError::Refused);
     EXPECT_NE(file.LastError().find("broken.kvt"), std::string::npos) << file.LastError();
     EXPECT_FALSE(file.AddRecord("a", "a"));
     EXPECT_FALSE(file.FindRecord([] { return true; }));
     EXPECT_FALSE(file.PurgeDeletedRecords());
     EXPECT_EQ(ReadBytes(path), bytes);
 
-    // Broken while open: no change is made to it either.
+    // Broken while open: no change is made to it either. An add needs only the header and the
+    // end, so a record damaged in the middle is left to the purge to find.
     WriteBytes(path, good);
     ASSERT_TRUE(file.OpenDatabase(path.string()));
     ASSERT_TRUE(file.FindRecord([] { return true; }));
     WriteBytes(path, bytes);
-    EXPECT_FALSE(file.AddRecord("a", "a"));
-    EXPECT_FALSE(file.DeleteRecord());
+    if (std::string(what) != "a garbled deletion flag") {
+      EXPECT_FALSE(file.AddRecord("a", "a"));
+      EXPECT_FALSE(file.DeleteRecord());
+    }
     EXPECT_FALSE(file.PurgeDeletedRecords());
     EXPECT_FALSE(file.LastError().empty());
     EXPECT_EQ(ReadBytes(path), bytes);
@@ -414,22 +419,21 @@ TEST_F(RecordFileTest, ATornAddStillOpensWithEveryEarlierRecord) {
   }
 }
 
-// Crash tests: a child process makes one change and kills itself after its Nth step that
-// reaches the disk, for N = 1, 2, ... until the change runs to its end.
-int killAfterStep = 0;
-int stepsTaken = 0;
+// Crash tests: a child process makes one change and kills itself before its Nth call that
+// changes the disk, for N = 1, 2, ... until the change runs to its end.
+int killAtCall = 0;
+int callsMade = 0;
 
-void KillAtStep(const char*) {
-  if (++stepsTaken == killAfterStep) ::raise(SIGKILL);
-}
-
-// Runs `change` in a child killed after step `step`; true when the child was killed.
-bool RunKilledAfterStep(int step, const std::function<void()>& change) {
+// Runs `change` in a child killed before call `call`; true when the child was killed.
+bool RunKilledAtCall(int call, const std::function<void()>& change) {
   pid_t child = ::fork();
   if (child == 0) {
-    killAfterStep = step;
-    stepsTaken = 0;
-    SetFileStepHookForTesting(KillAtStep);
+    killAtCall = call;
+    callsMade = 0;
+    SetFileCallHookForTesting([](FileCall) {
+      if (++callsMade == killAtCall) ::raise(SIGKILL);
+      return true;
+    });
     change();
     ::_exit(0);
   }
@@ -503,9 +507,9 @@ TEST_F(RecordFileTest, AKillAtAnyStepOfAChangeLosesNoRecord) {
 
     int kills = 0;
     for (int step = 1; step < 50; ++step) {
-      SCOPED_TRACE("killed after step " + std::to_string(step));
+      SCOPED_TRACE("killed at call " + std::to_string(step));
       prepare();
-      if (!RunKilledAfterStep(step, change)) break;
+      if (!RunKilledAtCall(step, change)) break;
       ++kills;
       RecordFile file;
       ASSERT_TRUE(file.OpenDatabase(path.string())) << file.LastError();
@@ -528,7 +532,7 @@ TEST_F(RecordFileTest, AKillAtAnyStepOfAChangeLosesNoRecord) {
   int kills = 0;
   for (int step = 1; step < 50; ++step) {
     fs::remove(path);
-    if (!RunKilledAfterStep(step, [&] { CreateDatabase("crash", CategoryFields(), folder_); })) {
+    if (!RunKilledAtCall(step, [&] { CreateDatabase("crash", CategoryFields(), folder_); })) {
       break;
     }
     ++kills;
