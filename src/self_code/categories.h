@@ -39,8 +39,13 @@ inline constexpr const char* kDatabaseDownloadAddress = "http://www.example.org/
 // and an open file is not.
 struct ManagerDatabase {
   std::shared_ptr<RecordFile> file = std::make_shared<RecordFile>();
+  std::string told;  // the last problem of the file told to the user, so it is told once
 };
 RecordFile& ManagerFile(ui::Window& managerWindow);
+
+// Tells the user, once for each problem, why the manager's file failed its last operation;
+// nothing when it was never opened or is only missing.
+void TellFileProblem(ui::Window& managerWindow);
 
 // Handlers of the manager window's load and of its six category boxes.
 void CreateCategoryDatabases(ui::Window& managerWindow);

@@ -554,6 +554,11 @@ bool RecordFile::Fail(FileError kind, std::string message) {
   return false;
 }
 
+// Keeps the reason the last open failed, which says more than that nothing is open.
+bool RecordFile::NoDatabase() {
+  return errorKind_ == FileError::None ? Fail(FileError::Refused, "没有打开的数据库") : false;
+}
+
 void RecordFile::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
@@ -680,7 +685,7 @@ void RecordFile::SkipRecords() {
 }
 
 bool RecordFile::AddRecord(std::string_view value1, std::string_view value2) {
-  if (!open_) return Fail(FileError::Refused, "没有打开的数据库");
+  if (!open_) return NoDatabase();
   // A value goes into its field whole or the record is not added; fields past the second
   // stay empty.
   std::string_view values[] = {value1, value2};
@@ -741,7 +746,7 @@ bool RecordFile::AddRecord(std::string_view value1, std::string_view value2) {
 }
 
 bool RecordFile::DeleteRecord() {
-  if (!open_) return Fail(FileError::Refused, "没有打开的数据库");
+  if (!open_) return NoDatabase();
   if (cursor_ >= recordCount_) return Fail(FileError::Refused, "没有当前记录");
   const std::string mine(Record(cursor_));
   auto change = BeginChange(path_, name_, error_, errorKind_);
@@ -772,7 +777,7 @@ bool RecordFile::DeleteRecord() {
 }
 
 bool RecordFile::PurgeDeletedRecords() {
-  if (!open_) return Fail(FileError::Refused, "没有打开的数据库");
+  if (!open_) return NoDatabase();
   auto change = BeginChange(path_, name_, error_, errorKind_);
   if (!change) return false;
   const Layout& layout = change->parsed.layout;

@@ -111,6 +111,7 @@ class RecordFile {
 
  private:
   bool Fail(FileError kind, std::string message);
+  bool NoDatabase();
   void Close();
   // The bytes of record `index`, read into the block if need be; empty when it cannot be read.
   std::string_view Record(size_t index) const {

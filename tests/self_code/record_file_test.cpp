@@ -4,9 +4,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -532,7 +532,8 @@ TEST_F(RecordFileTest, APurgeKeepsALinkAndTheModeOfItsFile) {
             fs::perms::owner_read | fs::perms::owner_write);
   const Records left(kThree.begin() + 1, kThree.end());
   EXPECT_EQ(ListFile(real), left);
-  EXPECT_EQ(ReadBytes(real).size(), HeaderLength(ReadBytes(real)) + 2 * RecordLength(ReadBytes(real)) + 1);
+  EXPECT_EQ(ReadBytes(real).size(),
+            HeaderLength(ReadBytes(real)) + 2 * RecordLength(ReadBytes(real)) + 1);
 
   // A later add through the link reaches the same file.
   ASSERT_TRUE(file.AddRecord(Gbk("后"), "h"));
