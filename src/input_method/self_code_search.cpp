@@ -59,10 +59,11 @@ void SearchSelfCodesWhileTyping(ui::Window& w) {
     // Byte for byte and case-sensitive; a record's code shorter than the code never matches.
     return file.FieldView(2).starts_with(code);
   };
+  static const std::vector<self_code::FieldDescription> kFields = self_code::SelfCodeRecordFields();
   for (const self_code::SelfCodeCategory& category : self_code::SelfCodeCategories()) {
     if (w.Get("选择框" + std::to_string(category.number)).Checked() != 1) continue;
     // A file that cannot be opened leaves no open database: the search then finds nothing.
-    if (!file.OpenDatabase(category.FileName(), self_code::SelfCodeRecordFields())) {
+    if (!file.OpenDatabase(category.FileName(), kFields)) {
       TellOnce(w, search);
       continue;
     }

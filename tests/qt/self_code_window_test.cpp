@@ -197,9 +197,8 @@ TEST_F(SelfCodeWindowQtTest, RepaintsAskedForByEveryMatchComeAtMostOnceAFrame) {
   } counter;
   top->installEventFilter(&counter);
   const QScreen* screen = top->screen();
-  const double frameMs = 1000.0 / (screen != nullptr && screen->refreshRate() > 1
-                                       ? screen->refreshRate()
-                                       : 60.0);
+  const double frameMs =
+      1000.0 / (screen != nullptr && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0);
   QElapsedTimer clock;
   clock.start();
   for (int i = 0; i < 3000; ++i) runtime.RefreshDisplay(editor);

@@ -536,6 +536,7 @@ class LineEditView : public EditWidget<QLineEdit> {
     connect(this, &QLineEdit::cursorPositionChanged, this, [this] { QueuePush(); });
     connect(this, &QLineEdit::selectionChanged, this, [this] { QueuePush(); });
   }
+
  protected:
   QString RawText() const override { return text(); }
   void ReplaceRange(int from, int to, const QString& with) override {
