@@ -33,7 +33,8 @@
 //   reaches it.
 // - DeleteRecord writes the one flag byte in place and flushes it.
 // - PurgeDeletedRecords writes the kept records into a new file beside the old one, flushes it,
-//   and renames it over the old one: a crash leaves the old file or the new one, whole. The
+//   and renames it over the old one: a crash leaves the old file or the new one, whole. A file
+//   with hard links is left unpurged, since the rename would part it from its other names. The
 //   temporary names hold the writer's process id, so the files of a killed writer can be
 //   told from those of a live one and removed.
 // - CreateDatabase writes the empty file under a temporary name, flushes it, and links it to its
@@ -782,6 +783,13 @@ bool RecordFile::PurgeDeletedRecords() {
   if (!change) return false;
   const Layout& layout = change->parsed.layout;
   const int from = change->fd.get();
+  // A file under several names would be split in two by a rename, and rewriting it in place
+  // could be torn by a crash. Its marked records are already gone for every reader, so they
+  // keep their space instead.
+  if (change->info.st_nlink > 1) {
+    cursor_ = 0;
+    return true;
+  }
 
   // The purged file takes the place of the file itself, not of a link to it, so the link
   // stays and later changes through it reach the same file.

@@ -98,7 +98,9 @@ class RecordFile {
   // no longer holds that record where this RecordFile read it (changed since it was opened).
   bool DeleteRecord();
   // Removes the records marked deleted from the file; the first record becomes current. A
-  // symbolic link stays a link to the purged file, and the file keeps its mode and owner.
+  // symbolic link stays a link to the purged file, and the file keeps its mode and owner. A
+  // file with hard links keeps its marked records (hidden from every reader), so that its
+  // names still name one file.
   bool PurgeDeletedRecords();
 
   // The file layout as read.

@@ -516,7 +516,7 @@ TEST_F(RecordFileTest, AnAddFlushesTheRecordBeforeTheCountAndAFailedAddLeavesNoT
   }
 }
 
-TEST_F(RecordFileTest, APurgeKeepsALinkAndTheModeOfItsFile) {
+TEST_F(RecordFileTest, APurgeKeepsLinksAndTheModeOfItsFile) {
   const fs::path real = MakeFile(kThree, "real");
   fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
   fs::create_directory(folder_ / "links");
@@ -539,6 +539,16 @@ TEST_F(RecordFileTest, APurgeKeepsALinkAndTheModeOfItsFile) {
   ASSERT_TRUE(file.AddRecord(Gbk("后"), "h"));
   EXPECT_EQ(ListFile(real).back(), Record(Gbk("后"), "h"));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "links"), fs::directory_iterator()), 1);
+
+  // Under two names, the file stays one file: the deleted record is hidden, not purged.
+  const fs::path other = folder_ / "links" / "hard.kvt";
+  fs::create_hard_link(real, other);
+  ASSERT_TRUE(file.OpenDatabase(other.string()));
+  ASSERT_TRUE(file.DeleteRecord());
+  ASSERT_TRUE(file.PurgeDeletedRecords()) << file.LastError();
+  EXPECT_TRUE(fs::equivalent(real, other));
+  EXPECT_EQ(ListFile(real), ListFile(other));
+  EXPECT_EQ(ListFile(real).front(), kThree[2]);
 }
 
 // Every state a write of an added record can be torn in: the header still counts the earlier
