@@ -145,7 +145,7 @@ std::string Hex(unsigned char byte) {
   return std::string("0x") + kDigits[byte >> 4] + kDigits[byte & 0xF];
 }
 
-std::string N(size_t n) { return std::to_string(n); }
+std::string Decimal(size_t n) { return std::to_string(n); }
 
 class Fd {
  public:
@@ -308,7 +308,7 @@ std::optional<Parsed> ParseHeader(int fd, std::string& reason, FileError& kind) 
     return std::nullopt;
   }
   if (static_cast<size_t>(got) < kHeaderSize) {
-    reason = "它太短（" + N(static_cast<size_t>(got)) + "字节），放不下文件头";
+    reason = "它太短（" + Decimal(static_cast<size_t>(got)) + "字节），放不下文件头";
     return std::nullopt;
   }
   auto first = static_cast<unsigned char>(header[0]);
@@ -322,7 +322,7 @@ std::optional<Parsed> ParseHeader(int fd, std::string& reason, FileError& kind) 
   parsed.headerCount = ReadUint32(header, kCountOffset);
   if (layout.headerLength < kHeaderSize + kDescriptorSize + 1 ||
       (layout.headerLength - kHeaderSize - 1) % kDescriptorSize != 0) {
-    reason = "它的文件头长度" + N(layout.headerLength) + "与任何字段表都不相符";
+    reason = "它的文件头长度" + Decimal(layout.headerLength) + "与任何字段表都不相符";
     return std::nullopt;
   }
   if (layout.headerLength > parsed.size) {
@@ -345,7 +345,7 @@ std::optional<Parsed> ParseHeader(int fd, std::string& reason, FileError& kind) 
   for (size_t i = 0; i < fieldCount; ++i) {
     std::string_view d =
         std::string_view(header).substr(kHeaderSize + i * kDescriptorSize, kDescriptorSize);
-    std::string field = "第" + N(i + 1) + "个字段";
+    std::string field = "第" + Decimal(i + 1) + "个字段";
     size_t nameEnd = d.substr(0, 11).find('\0');
     if (d[0] == '\0' || nameEnd == std::string_view::npos) {
       reason = field + "没有正确的名称";
@@ -365,17 +365,18 @@ std::optional<Parsed> ParseHeader(int fd, std::string& reason, FileError& kind) 
     offset += width;
   }
   if (layout.recordLength != offset) {
-    reason = "它的记录长度" + N(layout.recordLength) + "与字段不符（应为" + N(offset) + "）";
+    reason =
+        "它的记录长度" + Decimal(layout.recordLength) + "与字段不符（应为" + Decimal(offset) + "）";
     return std::nullopt;
   }
   size_t held = (parsed.size - layout.headerLength) / layout.recordLength;
   if (held < parsed.headerCount) {
-    reason = "它的文件头记着" + N(parsed.headerCount) + "条记录，实际只有" + N(held) +
+    reason = "它的文件头记着" + Decimal(parsed.headerCount) + "条记录，实际只有" + Decimal(held) +
              "条：文件被截短了";
     return std::nullopt;
   }
   if (held > parsed.headerCount + 1) {
-    reason = "它有" + N(held) + "条记录，文件头却只记着" + N(parsed.headerCount) + "条";
+    reason = "它有" + Decimal(held) + "条记录，文件头却只记着" + Decimal(parsed.headerCount) + "条";
     return std::nullopt;
   }
   parsed.recordCount = parsed.headerCount;
@@ -405,7 +406,7 @@ std::optional<Parsed> ParseHeader(int fd, std::string& reason, FileError& kind) 
 }
 
 std::string DamagedRecord(size_t index, char flag) {
-  return "它的第" + N(index + 1) + "条记录没有删除标记（字节" +
+  return "它的第" + Decimal(index + 1) + "条记录没有删除标记（字节" +
          Hex(static_cast<unsigned char>(flag)) + "）";
 }
 
@@ -414,8 +415,8 @@ std::string DescribeFields(const std::vector<FieldDescription>& fields) {
   std::string text;
   for (const FieldDescription& field : fields) {
     if (!text.empty()) text += "、";
-    text += "“" + text::GbkToUtf8(field.name) + "”" + N(static_cast<size_t>(field.maximumLength)) +
-            "字节";
+    text += "“" + text::GbkToUtf8(field.name) + "”" +
+            Decimal(static_cast<size_t>(field.maximumLength)) + "字节";
   }
   return text;
 }
@@ -691,7 +692,7 @@ bool RecordFile::AddRecord(std::string_view value1, std::string_view value2) {
   // stay empty.
   std::string_view values[] = {value1, value2};
   for (size_t i = 0; i < 2; ++i) {
-    std::string field = "第" + N(i + 1) + "个字段";
+    std::string field = "第" + Decimal(i + 1) + "个字段";
     if (values[i].find('\0') != std::string_view::npos) {
       return Fail(FileError::Value, field + "的值含零字节，无法保存");
     }
@@ -703,13 +704,13 @@ bool RecordFile::AddRecord(std::string_view value1, std::string_view value2) {
   std::string record(layout.recordLength, '\0');
   record[0] = kLive;
   for (size_t i = 0; i < 2; ++i) {
-    std::string field = "第" + N(i + 1) + "个字段";
+    std::string field = "第" + Decimal(i + 1) + "个字段";
     if (values[i].empty()) continue;
     if (i >= layout.fields.size()) return Fail(FileError::Value, "文件没有" + field);
     size_t width = static_cast<size_t>(layout.fields[i].maximumLength);
     if (values[i].size() > width) {
-      return Fail(FileError::Value,
-                  field + "的值有" + N(values[i].size()) + "字节，超过了它的宽度" + N(width));
+      return Fail(FileError::Value, field + "的值有" + Decimal(values[i].size()) +
+                                        "字节，超过了它的宽度" + Decimal(width));
     }
     record.replace(layout.offsets[i], values[i].size(), values[i]);
   }
