@@ -164,6 +164,33 @@ TEST_F(EditorWindowTest, TypedLettersInChineseModeFillTheCodeBoxAndShowThePanel)
   EXPECT_EQ(w.Get("大编辑框").Text(), Gbk("巴"));
 }
 
+// The refreshes a code letter asks for wait for the next frame: no paint is made inside the
+// key, and the panel is painted as soon as the loop runs.
+TEST_F(EditorWindowTest, ACodeLetterIsPaintedWithTheNextFrame) {
+  UseTables();
+  ui::Window& w = Editor();
+  auto* text = Find<QPlainTextEdit>(w, "大编辑框");
+  QTest::mouseClick(Find(w, "中英文选择框"), Qt::LeftButton);
+  QApplication::processEvents();
+  struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } counter;
+  QWidget* panel = Find(w, "图片框1");
+  panel->installEventFilter(&counter);
+  Top(w)->installEventFilter(&counter);
+  QTest::keyClick(text, 'b');
+  EXPECT_FALSE(panel->isHidden());
+  EXPECT_EQ(counter.paints, 0) << "a paint made inside the key waits on the display";
+  QTest::qWait(50);
+  EXPECT_GE(counter.paints, 1);
+  panel->removeEventFilter(&counter);
+  Top(w)->removeEventFilter(&counter);
+}
+
 // A press on a visible line of a page lands on the row label lying over it.
 TEST_F(EditorWindowTest, APressOnACandidateRowReachesItsRowHandler) {
   UseTables();

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyleFactory>
@@ -51,7 +52,7 @@ struct NativeWindow {
   int blocked = 0;  // modal loads under way that were started while this window was open
   bool disposed = false;
   bool refreshPending = false;  // a refresh waits for the next frame
-  QElapsedTimer refreshAsked;
+  QElapsedTimer refreshAsked;   // since that refresh, or the last repaint made at once
 };
 
 NativeWindow* NativeOf(Window& window) {
@@ -404,22 +405,25 @@ void QtPlatform::GiveFocus(Control& control) {
   view->Widget()->setFocus(Qt::OtherFocusReason);
 }
 
-// A refresh is painted with the next frame, so the several refreshes of one key cost one
-// paint and no wait on the display. A handler that keeps the program busy for longer than a
-// frame still shows its progress: a refresh asked a frame after the one still pending paints
-// at once.
+// A refresh is painted with the next frame: the refreshes of one key, or of a search that
+// lists match after match, cost one paint and no wait on the display. A handler that keeps
+// the program busy for longer than a frame still shows its progress: a refresh asked a frame
+// after the one still waiting paints at once, so a long search repaints once a frame.
 void QtPlatform::RefreshDisplay(Window& window) {
   NativeWindow* n = NativeOf(window);
   if (n == nullptr || !n->top || !n->top->isVisible()) return;
-  constexpr qint64 kFrameMs = 16;
   if (!n->refreshPending) {
     n->refreshPending = true;
     n->refreshAsked.start();
     n->top->update();
-    // Runs once the loop is back, after the paint; it goes with the window if that closes.
+    // Cleared once the loop is back to paint; the call goes with the window if that closes.
     QMetaObject::invokeMethod(
         n->top, [n] { n->refreshPending = false; }, Qt::QueuedConnection);
-  } else if (n->refreshAsked.elapsed() >= kFrameMs) {
+    return;
+  }
+  const QScreen* screen = n->top->screen();
+  const qreal hertz = screen != nullptr && screen->refreshRate() > 1 ? screen->refreshRate() : 60;
+  if (n->refreshAsked.nsecsElapsed() >= qint64(1e9 / hertz)) {
     n->top->repaint();
     n->refreshAsked.start();
   }
