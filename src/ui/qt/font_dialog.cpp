@@ -63,7 +63,11 @@ FontDialog::FontDialog(QWidget* parent)
   for (int points : kPointSizes) sizes_->addItem(QString::number(points));
   sizeEdit_->setValidator(new QIntValidator(1, 999, sizeEdit_));
   for (QListWidget* list : {faces_, styles_, sizes_}) list->setMinimumHeight(120);
-  faces_->setMinimumWidth(180);
+  faces_->setMinimumWidth(220);
+  styles_->setFixedWidth(100);
+  sizes_->setFixedWidth(70);
+  sizeEdit_->setFixedWidth(70);
+  colour_->setMinimumWidth(110);
 
   auto* grid = new QGridLayout;
   grid->addWidget(Caption("字体(&F)：", faces_, this), 0, 0);
@@ -73,9 +77,7 @@ FontDialog::FontDialog(QWidget* parent)
   grid->addWidget(styles_, 1, 1, 2, 1);
   grid->addWidget(sizeEdit_, 1, 2);
   grid->addWidget(sizes_, 2, 2);
-  grid->setColumnStretch(0, 3);
-  grid->setColumnStretch(1, 2);
-  grid->setColumnStretch(2, 1);
+  grid->setColumnStretch(0, 1);
 
   auto* effects = new QGroupBox(QString::fromUtf8("效果"), this);
   auto* effectsLayout = new QVBoxLayout(effects);
