@@ -246,27 +246,14 @@ TEST_F(WindowEventsTest, TheFontDialogGivesFaceStyleSizeEffectsAndColour) {
     ui::FontSpec font;
     ui::Rgb colour;
   } const cases[] = {
-      {"AR PL UKai CN",
-       "粗斜体",
-       "18",
-       true,
-       nullptr,
-       {Gbk("楷体_GB2312"), 24, true, true, true, true},
-       {18, 52, 86}},
-      {"AR PL UMing CN",
-       "斜体",
-       "15",
-       false,
-       "深红",
-       {Gbk("宋体"), 20, false, true, false, false},
-       {128, 0, 0}},
-      {"DejaVu Sans",
-       "粗体",
-       "9",
-       false,
-       "黑色",
-       {"DejaVu Sans", 12, true, false, false, false},
-       {0, 0, 0}},
+      // clang-format off
+      {"AR PL UKai CN", "粗斜体", "18", true, nullptr,
+       {Gbk("楷体_GB2312"), 24, true, true, true, true}, {18, 52, 86}},
+      {"AR PL UMing CN", "斜体", "15", false, "深红",
+       {Gbk("宋体"), 20, false, true, false, false}, {128, 0, 0}},
+      {"DejaVu Sans", "粗体", "9", false, "黑色",
+       {"DejaVu Sans", 12, true, false, false, false}, {0, 0, 0}},
+      // clang-format on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.face) + " " + c.style);
