@@ -751,6 +751,8 @@ class ListView : public View<QListWidget> {
                                      : QAbstractItemView::SingleSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setContextMenuPolicy(Qt::NoContextMenu);
+    // Every item is one line of one font; the list then never measures the items it adds.
+    setUniformItemSizes(true);
     SetFrameFor(this, c.GetBorder());
     connect(this, &QListWidget::itemSelectionChanged, this, [this] { PushSelection(); });
   }
@@ -758,14 +760,9 @@ class ListView : public View<QListWidget> {
   std::vector<QWidget*> InputWidgets() override { return {this, viewport()}; }
   void Apply(Prop prop) override {
     switch (prop) {
-      case Prop::Items: {
-        pulling_ = true;
-        clear();
-        for (const std::string& item : control_.Items()) addItem(CaptionText(item));
-        pulling_ = false;
-        Apply(Prop::ItemSelection);
+      case Prop::Items:
+        ApplyItems();
         break;
-      }
       case Prop::ItemSelection: {
         pulling_ = true;
         std::vector<int> selected = control_.SelectedIndexes();
@@ -791,6 +788,44 @@ class ListView : public View<QListWidget> {
   }
 
  private:
+  // Each change of the items arrives alone: one added at the end, one deleted, or all gone.
+  // Those are made in the widget as they are, so a search that adds thousands of matches
+  // costs one insertion each instead of a rebuild of the whole list each time. Anything else
+  // (the first showing) rebuilds.
+  void ApplyItems() {
+    const std::vector<std::string>& items = control_.Items();
+    pulling_ = true;
+    bool appended = false;
+    if (items.empty()) {
+      clear();
+      shown_.clear();
+    } else if (items.size() == shown_.size() + 1 &&
+               (shown_.empty() || items[shown_.size() - 1] == shown_.back())) {
+      addItem(CaptionText(items.back()));
+      shown_.push_back(items.back());
+      appended = true;
+    } else if (size_t gone = 0; items.size() + 1 == shown_.size()) {
+      while (gone < items.size() && items[gone] == shown_[gone]) ++gone;
+      if (std::equal(items.begin() + static_cast<long>(gone), items.end(),
+                     shown_.begin() + static_cast<long>(gone) + 1)) {
+        delete takeItem(static_cast<int>(gone));
+        shown_.erase(shown_.begin() + static_cast<long>(gone));
+      } else {
+        Rebuild();
+      }
+    } else {
+      Rebuild();
+    }
+    pulling_ = false;
+    // An added item is never selected; any other change may have moved the selection.
+    if (!appended) Apply(Prop::ItemSelection);
+  }
+  void Rebuild() {
+    clear();
+    shown_ = control_.Items();
+    for (const std::string& item : shown_) addItem(CaptionText(item));
+  }
+
   void PushSelection() {
     if (pulling_ || Gone(control_)) return;
     std::vector<int> selected = control_.SelectedIndexes();
@@ -801,6 +836,7 @@ class ListView : public View<QListWidget> {
     }
   }
   bool pulling_ = false;
+  std::vector<std::string> shown_;  // the items as the widget shows them
 };
 
 // --- Containers and drawings ---------------------------------------------------------------

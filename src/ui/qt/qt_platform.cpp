@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyleFactory>
@@ -52,6 +54,7 @@ struct NativeWindow {
   int blocked = 0;  // modal loads under way that were started while this window was open
   bool shown = false;
   bool disposed = false;
+  QElapsedTimer lastRepaint;  // since the last repaint asked for by the program
 };
 
 NativeWindow* NativeOf(Window& window) {
@@ -415,9 +418,21 @@ void QtPlatform::GiveFocus(Control& control) {
   view->Widget()->setFocus(Qt::OtherFocusReason);
 }
 
+// A search asks for a repaint after every match. The screen shows one frame per refresh
+// period, so a repaint comes at once only when a frame has passed since the last; the others
+// are left to the next paint, which Qt merges into one. A long search thus still shows its
+// progress, and thousands of matches cost a few repaints.
 void QtPlatform::RefreshDisplay(Window& window) {
   NativeWindow* n = NativeOf(window);
-  if (n != nullptr && n->top && n->top->isVisible()) n->top->repaint();
+  if (n == nullptr || !n->top || !n->top->isVisible()) return;
+  const QScreen* screen = n->top->screen();
+  const qreal hertz = screen != nullptr && screen->refreshRate() > 1 ? screen->refreshRate() : 60;
+  if (n->lastRepaint.isValid() && n->lastRepaint.nsecsElapsed() < qint64(1e9 / hertz)) {
+    n->top->update();
+    return;
+  }
+  n->top->repaint();
+  n->lastRepaint.start();
 }
 
 std::vector<MessageBoxButton> MessageBoxButtons(int style) {
