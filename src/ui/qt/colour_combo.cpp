@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 
 namespace lange::ui::qt {
 
@@ -41,7 +42,10 @@ void ColourCombo::SetColour(const QColor& colour) {
 void ColourCombo::Pick(int index) {
   QColor colour = itemData(index).value<QColor>();
   if (!colour.isValid()) {
+    QPointer<ColourCombo> self = this;
     colour = QColorDialog::getColor(shown_, window());
+    // The window may have gone while the chooser was up.
+    if (!self) return;
     // A cancelled chooser leaves the colour as it was, the entry too.
     if (!colour.isValid()) {
       SetColour(shown_);
