@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEnterEvent>
@@ -32,6 +31,7 @@
 #include <unordered_map>
 
 #include "text/gbk.h"
+#include "ui/qt/colour_combo.h"
 #include "ui/qt/document_text.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/pictures.h"
@@ -1284,62 +1284,21 @@ class TabView : public View<QWidget> {
 
 // The colour picker: a drop-down of the usual colours, and any other colour by the system's
 // colour chooser. Every pick raises ColourChanged.
-class ColourView : public View<QComboBox> {
+class ColourView : public View<ColourCombo> {
  public:
   ColourView(Control& c, QWidget* parent) : View(c, parent) {
-    static const struct {
-      const char* name;
-      QRgb rgb;
-    } kColours[] = {
-        {"黑色", 0x000000}, {"白色", 0xFFFFFF},   {"红色", 0xFF0000}, {"绿色", 0x00FF00},
-        {"蓝色", 0x0000FF}, {"黄色", 0xFFFF00},   {"青色", 0x00FFFF}, {"品红", 0xFF00FF},
-        {"灰色", 0x808080}, {"银色", 0xC0C0C0},   {"深红", 0x800000}, {"深绿", 0x008000},
-        {"深蓝", 0x000080}, {"橄榄色", 0x808000}, {"蓝绿", 0x008080}, {"紫色", 0x800080}};
-    for (const auto& colour : kColours)
-      AddColour(QString::fromUtf8(colour.name), QColor(colour.rgb));
-    addItem(QString::fromUtf8("其他颜色…"));
-    connect(this, QOverload<int>::of(&QComboBox::activated), this,
-            [this](int index) { Pick(index); });
+    onPicked = [this](const QColor& colour) {
+      if (Gone(control_)) return;
+      Input(control_).PickColour(control_, Rgb{colour.red(), colour.green(), colour.blue()});
+    };
   }
   MouseMode Mode() const override { return MouseMode::Own; }
   void Apply(Prop prop) override {
     if (prop == Prop::Colour) {
-      QColor colour = Q(control_.Colour());
-      int found = findData(colour);
-      if (found < 0) {
-        insertItem(count() - 1, QString("#%1").arg(colour.rgb() & 0xFFFFFF, 6, 16, QChar('0')));
-        found = count() - 2;
-        SetSwatch(found, colour);
-      }
-      setCurrentIndex(found);
+      SetColour(Q(control_.Colour()));
       return;
     }
     ControlView::Apply(prop);
-  }
-
- private:
-  void AddColour(const QString& name, const QColor& colour) {
-    addItem(name);
-    SetSwatch(count() - 1, colour);
-  }
-  void SetSwatch(int index, const QColor& colour) {
-    QPixmap swatch(16, 12);
-    swatch.fill(colour);
-    QPainter(&swatch).drawRect(0, 0, 15, 11);
-    setItemIcon(index, QIcon(swatch));
-    setItemData(index, colour);
-  }
-  void Pick(int index) {
-    if (Gone(control_)) return;
-    QColor colour = itemData(index).value<QColor>();
-    if (!colour.isValid()) {
-      colour = QColorDialog::getColor(Q(control_.Colour()), window());
-      if (!colour.isValid() || Gone(control_)) {
-        Apply(Prop::Colour);
-        return;
-      }
-    }
-    Input(control_).PickColour(control_, Rgb{colour.red(), colour.green(), colour.blue()});
   }
 };
 

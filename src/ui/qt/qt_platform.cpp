@@ -9,8 +9,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -23,6 +24,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -30,6 +32,7 @@
 #include "text/gbk.h"
 #include "ui/qt/control_views.h"
 #include "ui/qt/document_text.h"
+#include "ui/qt/font_dialog.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/pictures.h"
 #include "ui/user_input.h"
@@ -50,6 +53,7 @@ struct NativeWindow {
   std::map<const Control*, QTimer*> timers;
   QEventLoop* loop = nullptr;
   int blocked = 0;  // modal loads under way that were started while this window was open
+  bool shown = false;
   bool disposed = false;
   bool refreshPending = false;  // a refresh waits for the next frame
   QElapsedTimer refreshAsked;   // since that refresh, or the last repaint made at once
@@ -320,6 +324,17 @@ void QtPlatform::WindowCreated(Window& window) {
 void QtPlatform::WindowShown(Window& window) {
   NativeWindow* n = NativeOf(window);
   if (n == nullptr || n->disposed || !n->top) return;
+  if (!n->shown) {
+    n->shown = true;
+    // A window hears its size as it is first shown, so a handler that lays out its controls
+    // on Resized has done so before the user sees them.
+    UserInput(window.GetRuntime()).ResizeClient(window, n->client->width(), n->client->height());
+    if (window.Disposed() || !n->top) return;
+    const std::string& first = window.Settings().firstFocus;
+    if (!first.empty() && window.Focused() == nullptr)
+      window.GetRuntime().GiveFocus(window.Get(first));
+    if (window.Disposed() || !n->top) return;
+  }
   n->top->show();
   n->top->raise();
   n->top->activateWindow();
@@ -526,24 +541,27 @@ std::vector<std::string> FileDialogFilters(const std::string& filterUtf8) {
 bool QtPlatform::ShowCommonDialog(Control& dialog) {
   QWidget* parent = QApplication::activeWindow();
   const QString title = Utf8Of(dialog.DialogTitle());
-  if (dialog.GetDialogKind() == DialogKind::Font) {
-    QFontDialog fonts(DefaultFont(), parent);
-    fonts.setOption(QFontDialog::DontUseNativeDialog);
-    if (!title.isEmpty()) fonts.setWindowTitle(title);
+  // Tests answer the dialog once it is on the screen.
+  auto run = [this](QDialog& shown) {
     if (onDialog) {
-      QPointer<QFontDialog> guard = &fonts;
-      QTimer::singleShot(0, &fonts, [this, guard] {
+      QPointer<QDialog> guard = &shown;
+      QTimer::singleShot(0, &shown, [this, guard] {
         if (guard) onDialog(*guard);
       });
     }
-    if (fonts.exec() != QDialog::Accepted) return false;
-    // The font dialog has no colour: the colour chosen stays what it was.
-    dialog.SetChosen(SpecFor(fonts.selectedFont()), dialog.ChosenColour());
+    return shown.exec() == QDialog::Accepted;
+  };
+  if (dialog.GetDialogKind() == DialogKind::Font) {
+    FontDialog fonts(parent);
+    if (!title.isEmpty()) fonts.setWindowTitle(title);
+    if (!run(fonts)) return false;
+    dialog.SetChosen(fonts.ChosenFont(), fonts.ChosenColour());
     return true;
   }
   const bool open = dialog.GetDialogKind() == DialogKind::Open;
   QFileDialog files(parent);
-  files.setOption(QFileDialog::DontUseNativeDialog);
+  // The filters' descriptions already show their patterns: "文本文件（*.txt）".
+  files.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
   if (!title.isEmpty()) files.setWindowTitle(title);
   files.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   files.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -552,15 +570,11 @@ bool QtPlatform::ShowCommonDialog(Control& dialog) {
     filters << QString::fromUtf8(f);
   }
   if (!filters.isEmpty()) files.setNameFilters(filters);
-  if (!dialog.DefaultSuffix().empty()) files.setDefaultSuffix(Utf8Of(dialog.DefaultSuffix()));
+  // A name typed without a suffix gets one when saving; opening takes the name as typed.
+  if (!open && !dialog.DefaultSuffix().empty())
+    files.setDefaultSuffix(Utf8Of(dialog.DefaultSuffix()));
   if (!dialog.FileName().empty()) files.selectFile(QFile::decodeName(dialog.FileName().c_str()));
-  if (onDialog) {
-    QPointer<QFileDialog> guard = &files;
-    QTimer::singleShot(0, &files, [this, guard] {
-      if (guard) onDialog(*guard);
-    });
-  }
-  if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return false;
+  if (!run(files) || files.selectedFiles().isEmpty()) return false;
   // A file name is a path for the file system, in its own encoding, not a text of the model.
   dialog.SetFileName(QFile::encodeName(files.selectedFiles().front()).toStdString());
   return true;
@@ -641,7 +655,26 @@ QWidget* QtPlatform::WidgetOf(Control& control) {
   return view == nullptr ? nullptr : view->Widget();
 }
 
+void InstallTranslations() {
+  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  auto* translator = new QTranslator(qApp);
+  // The program speaks Chinese: Qt's dialogs do too, in the system's own variant of it where
+  // Qt has one.
+  const QLocale system = QLocale::system();
+  const bool loaded =
+      (system.language() == QLocale::Chinese &&
+       translator->load(system, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) ||
+      translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                       QStringLiteral("_"), folder);
+  if (loaded) {
+    QCoreApplication::installTranslator(translator);
+  } else {
+    delete translator;
+  }
+}
+
 void InstallApplicationLook() {
+  InstallTranslations();
   if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) {
     QApplication::setStyle(style);
     QApplication::setPalette(style->standardPalette());
