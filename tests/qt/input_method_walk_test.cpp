@@ -2,6 +2,7 @@
 // text area, a press on a row label, and the panel following the caret.
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 
 #include "input_method/code_tables.h"
 #include "input_method/input_method.h"
@@ -90,6 +91,43 @@ TEST_F(InputMethodWalkTest, PanelAndCodeFrameFollowTheCaret) {
   ExpectBesideTheCaret(w);
   EXPECT_GT(Find(w, "图片框1")->y(), first.y());
   EXPECT_LT(Find(w, "图片框1")->x(), Find(w, "外形框2")->x());
+}
+
+// The follower asks the widget again only after something that can move the caret, and
+// moves the panel only when the caret moved: scrolling moves it, a still caret does not.
+TEST_F(InputMethodWalkTest, ThePanelMovesOnlyWhenTheCaretMovesOnScreen) {
+  ui::Window& w = ChineseEditor();
+  auto* text = Find<QPlainTextEdit>(w, "大编辑框");
+  for (int i = 0; i < 40; ++i) QTest::keyClick(text, Qt::Key_Return);
+  QTest::keyClicks(text, QStringLiteral("o"));
+  auto expectBesideTheWidgetsCaret = [&] {
+    QTest::qWait(60);
+    const QRect r = text->cursorRect();
+    const auto place = input_method::PlaceBesideCaret({r.left(), r.top()});
+    EXPECT_EQ(Find(w, "图片框1")->pos(), QPoint(place.panel.left, place.panel.top));
+  };
+  expectBesideTheWidgetsCaret();
+
+  struct MoveCounter : QObject {
+    int moves = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Move || event->type() == QEvent::Resize) ++moves;
+      return false;
+    }
+  } counter;
+  Find(w, "图片框1")->installEventFilter(&counter);
+  Find(w, "外形框2")->installEventFilter(&counter);
+  QTest::qWait(100);
+  EXPECT_EQ(counter.moves, 0) << "ten ticks with the caret still";
+
+  text->verticalScrollBar()->setValue(text->verticalScrollBar()->value() - 3);
+  expectBesideTheWidgetsCaret();
+  EXPECT_GT(counter.moves, 0);
+  // The caret now lies below the view; a commit brings it back, as the user types there.
+  QTest::keyClick(text, Qt::Key_Space);
+  EXPECT_EQ(text->verticalScrollBar()->value(), text->verticalScrollBar()->maximum());
+  Find(w, "图片框1")->removeEventFilter(&counter);
+  Find(w, "外形框2")->removeEventFilter(&counter);
 }
 
 }  // namespace

@@ -674,6 +674,8 @@ class TextAreaView : public EditWidget<QPlainTextEdit> {
     shownVersion_ = version;
     pulling_ = false;
     if (blocksSeen_ != lines_.Count()) ShowWholeText();
+    // A commit, a paste or an undo happens where the user is looking: keep the caret in view.
+    ensureCursorVisible();
   }
 
   void ShowWholeText() {
@@ -692,7 +694,10 @@ class TextAreaView : public EditWidget<QPlainTextEdit> {
   void keyPressEvent(QKeyEvent* e) override {
     HandleKey(
         e, [this](QKeyEvent* k) { QPlainTextEdit::keyPressEvent(k); },
-        [this] { textCursor().insertBlock(); });
+        [this] {
+          textCursor().insertBlock();
+          ensureCursorVisible();
+        });
   }
   void inputMethodEvent(QInputMethodEvent* e) override {
     if (e->commitString().isEmpty() || Gone(control_)) {
