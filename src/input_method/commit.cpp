@@ -8,7 +8,6 @@ namespace lange::input_method {
 namespace {
 
 using text::LeftPart;
-using text::MiddlePart;
 using text::RightPart;
 
 // How many bytes of the entry to insert. The coding scheme lets the length of the entry tell
@@ -76,7 +75,7 @@ void TakeCommitSnapshot(ui::Window& w) {
   ui::Control& textArea = w.Get("大编辑框");
   ime.caretPosition = textArea.SelectionStart();
   const int from = std::max(0, ime.caretPosition - kComparedBytesBeforeCaret);
-  ime.textBeforeCaret = MiddlePart(textArea.Text(), from + 1, ime.caretPosition - from);
+  ime.textBeforeCaret = textArea.TextRange(from, ime.caretPosition - from);
 }
 
 bool CommitCandidate(ui::Window& w, int candidateNumber, CommitPath path) {

@@ -2,6 +2,7 @@
 #include "ui/control.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "ui/runtime.h"
 #include "ui/window.h"
@@ -58,9 +59,45 @@ void Control::SetChecked(int checked) {
 }
 
 void Control::ClampSelection() {
-  int size = static_cast<int>(text_.size());
+  int size = TextSize();
   selStart_ = std::clamp(selStart_, 0, size);
   selLength_ = std::clamp(selLength_, 0, size - selStart_);
+}
+
+const std::string& Control::Text() const {
+  if (gapLength_ > 0) {
+    MoveGap(text_.size() - gapLength_);
+    text_.resize(gapAt_);
+    gapLength_ = 0;
+  }
+  return text_;
+}
+
+std::string Control::TextRange(int at, int length) const {
+  const size_t size = text_.size() - gapLength_;
+  const size_t from = std::min(static_cast<size_t>(std::max(at, 0)), size);
+  const size_t n = std::min(static_cast<size_t>(std::max(length, 0)), size - from);
+  std::string range;
+  range.reserve(n);
+  if (from < gapAt_) range.append(text_, from, std::min(n, gapAt_ - from));
+  const size_t done = range.size();
+  if (done < n) range.append(text_, from + done + gapLength_, n - done);
+  return range;
+}
+
+char Control::ByteAt(int at) const {
+  const auto i = static_cast<size_t>(at);
+  return i < gapAt_ ? text_[i] : text_[i + gapLength_];
+}
+
+// Moves the gap so that it starts before content byte `to`, moving the bytes between.
+void Control::MoveGap(size_t to) const {
+  if (gapLength_ > 0 && to < gapAt_) {
+    std::memmove(&text_[to + gapLength_], &text_[to], gapAt_ - to);
+  } else if (gapLength_ > 0 && to > gapAt_) {
+    std::memmove(&text_[gapAt_], &text_[gapAt_ + gapLength_], to - gapAt_);
+  }
+  gapAt_ = to;
 }
 
 // Every change of an edit box's content comes through here: the content and caret change,
@@ -69,17 +106,35 @@ void Control::ClampSelection() {
 // touched, so a change costs what it changes, not what the text holds.
 void Control::Replace(int at, int removed, std::string_view inserted, int selStart, int selLength,
                       bool typedRun) {
-  const int size = static_cast<int>(text_.size());
+  const int size = TextSize();
   at = std::clamp(at, 0, size);
   removed = std::clamp(removed, 0, size - at);
-  if (static_cast<size_t>(removed) == inserted.size() &&
-      text_.compare(static_cast<size_t>(at), static_cast<size_t>(removed), inserted) == 0) {
+  if (static_cast<size_t>(removed) == inserted.size() && TextRange(at, removed) == inserted) {
     UserSetSelection(selStart, selLength);
     return;
   }
+  // Bytes taken from this very text would move under the edit.
+  std::string own;
+  if (!inserted.empty() && inserted.data() >= text_.data() &&
+      inserted.data() < text_.data() + text_.size()) {
+    own.assign(inserted);
+    inserted = own;
+  }
   RecordUndo(at, removed, static_cast<int>(inserted.size()), typedRun);
   lastChangeTyped_ = typedRun;
-  text_.replace(static_cast<size_t>(at), static_cast<size_t>(removed), inserted);
+  MoveGap(static_cast<size_t>(at));
+  gapLength_ += static_cast<size_t>(removed);
+  if (inserted.size() > gapLength_) {
+    // Room for this and for the typing that usually follows, without moving the rest of the
+    // text again for a while.
+    const size_t slack = std::clamp<size_t>(text_.size() / 16, 64, size_t{1} << 20);
+    const size_t grow = inserted.size() - gapLength_ + slack;
+    text_.insert(gapAt_ + gapLength_, grow, '\0');
+    gapLength_ += grow;
+  }
+  if (!inserted.empty()) std::memcpy(&text_[gapAt_], inserted.data(), inserted.size());
+  gapAt_ += inserted.size();
+  gapLength_ -= inserted.size();
   selStart_ = selStart;
   selLength_ = selLength;
   ClampSelection();
@@ -97,9 +152,9 @@ void Control::RecordUndo(int at, int removed, int inserted, bool typedRun) {
     const int stepEnd = undoAt_ + undoLength_;
     const int low = std::min(undoAt_, at);
     const int high = std::max(stepEnd, at + removed);
-    std::string bytes = text_.substr(static_cast<size_t>(low), static_cast<size_t>(undoAt_ - low));
+    std::string bytes = TextRange(low, undoAt_ - low);
     bytes += undoBytes_;
-    bytes += text_.substr(static_cast<size_t>(stepEnd), static_cast<size_t>(high - stepEnd));
+    bytes += TextRange(stepEnd, high - stepEnd);
     undoBytes_ = std::move(bytes);
     undoAt_ = low;
     undoLength_ = high - low - removed + inserted;
@@ -107,7 +162,7 @@ void Control::RecordUndo(int at, int removed, int inserted, bool typedRun) {
   }
   undoAt_ = at;
   undoLength_ = inserted;
-  undoBytes_ = text_.substr(static_cast<size_t>(at), static_cast<size_t>(removed));
+  undoBytes_ = TextRange(at, removed);
   undoSelStart_ = selStart_;
   hasUndo_ = true;
 }
@@ -115,15 +170,16 @@ void Control::RecordUndo(int at, int removed, int inserted, bool typedRun) {
 void Control::SetText(std::string text) {
   // Like a written window text: the caret goes to the start, and the undo is emptied, so
   // that undo after a new or opened document never brings the discarded text back.
-  if (text == text_) {
+  if (text == Text()) {
     UserSetSelection(0, 0);
     return;
   }
   hasUndo_ = false;
   undoBytes_.clear();
   lastChangeTyped_ = false;
-  lastEdit_ = {0, static_cast<int>(text_.size()), static_cast<int>(text.size()), true};
+  lastEdit_ = {0, TextSize(), static_cast<int>(text.size()), true};
   text_ = std::move(text);
+  gapAt_ = text_.size();
   selStart_ = 0;
   selLength_ = 0;
   ++contentVersion_;
@@ -135,15 +191,13 @@ void Control::SetSelectionStart(int start) { UserSetSelection(start, 0); }
 
 void Control::SetSelectionLength(int length) {
   if (length < 0) {
-    UserSetSelection(0, static_cast<int>(text_.size()));
+    UserSetSelection(0, TextSize());
   } else {
     UserSetSelection(selStart_, length);
   }
 }
 
-std::string Control::SelectedText() const {
-  return text_.substr(static_cast<size_t>(selStart_), static_cast<size_t>(selLength_));
-}
+std::string Control::SelectedText() const { return TextRange(selStart_, selLength_); }
 
 void Control::SetSelectedText(const std::string& text) {
   const int caret = selStart_ + static_cast<int>(text.size());
@@ -151,7 +205,7 @@ void Control::SetSelectedText(const std::string& text) {
 }
 
 void Control::AppendText(const std::string& text) {
-  const int size = static_cast<int>(text_.size());
+  const int size = TextSize();
   Replace(size, 0, text, size + static_cast<int>(text.size()), 0, false);
 }
 
@@ -161,22 +215,27 @@ void Control::UserReplace(int at, int removed, std::string_view inserted, int se
 }
 
 void Control::UserSetText(const std::string& text, int selStart, int selLength, bool typedRun) {
-  const size_t common = std::min(text.size(), text_.size());
+  const std::string& now = Text();
+  const size_t common = std::min(text.size(), now.size());
   size_t prefix = 0;
-  while (prefix < common && text[prefix] == text_[prefix]) ++prefix;
+  while (prefix < common && text[prefix] == now[prefix]) ++prefix;
   size_t suffix = 0;
   while (suffix < common - prefix &&
-         text[text.size() - 1 - suffix] == text_[text_.size() - 1 - suffix]) {
+         text[text.size() - 1 - suffix] == now[now.size() - 1 - suffix]) {
     ++suffix;
   }
-  Replace(static_cast<int>(prefix), static_cast<int>(text_.size() - prefix - suffix),
+  Replace(static_cast<int>(prefix), static_cast<int>(now.size() - prefix - suffix),
           std::string_view(text).substr(prefix, text.size() - prefix - suffix), selStart, selLength,
           typedRun);
 }
 
 std::string_view Control::LineEndForEnter() const {
-  const size_t end = text_.find_first_of("\r\n");
-  if (end != std::string::npos && text_.compare(end, 2, "\r\n") == 0) return "\r\n";
+  const int size = TextSize();
+  for (int i = 0; i < size; ++i) {
+    const char c = ByteAt(i);
+    if (c == '\n') break;
+    if (c == '\r') return i + 1 < size && ByteAt(i + 1) == '\n' ? "\r\n" : "\n";
+  }
   return "\n";
 }
 

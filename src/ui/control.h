@@ -47,7 +47,12 @@ class Control {
 
   // Edit boxes. Every write that changes the content runs TextChanged inside the write, and a
   // write that changes nothing raises nothing. A write of the whole text empties the undo.
-  const std::string& Text() const { return text_; }
+  // The whole text; costs a move of the bytes after the last edit, so the paths that run on
+  // every key read ranges instead.
+  const std::string& Text() const;
+  int TextSize() const { return static_cast<int>(text_.size() - gapLength_); }
+  std::string TextRange(int at, int length) const;
+  char ByteAt(int at) const;
   void SetText(std::string text);
   int SelectionStart() const { return selStart_; }
   int SelectionLength() const { return selLength_; }
@@ -160,6 +165,7 @@ class Control {
   void Replace(int at, int removed, std::string_view inserted, int selStart, int selLength,
                bool typedRun);
   void RecordUndo(int at, int removed, int inserted, bool typedRun);
+  void MoveGap(size_t to) const;
   void ClampSelection();
 
   Window& window_;
@@ -174,7 +180,12 @@ class Control {
   std::string caption_;
   int checked_ = 0;
 
-  std::string text_;
+  // The content, with a gap where the last edit was, so that typing there moves no other
+  // byte: bytes [gapAt_, gapAt_ + gapLength_) of text_ are no part of it. Reading the whole
+  // text closes the gap.
+  mutable std::string text_;
+  mutable size_t gapAt_ = 0;
+  mutable size_t gapLength_ = 0;
   int selStart_ = 0, selLength_ = 0;
   bool readOnly_ = false, multiLine_ = false;
   // Single-level undo as an edit: the `undoLength_` bytes at `undoAt_` were `undoBytes_`.

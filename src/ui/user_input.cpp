@@ -30,23 +30,29 @@ bool Clickable(ControlKind kind) {
 // The byte offset where the character before `pos` starts, stepping over whole GBK
 // characters (two bytes, or four for a GB18030 form) from the start of its line: a line end
 // byte is never part of a character. A CR LF goes as one, as a line break does in the widget.
-int PreviousCharacterStart(const std::string& text, int pos) {
-  if (pos >= 2 && text.compare(static_cast<size_t>(pos) - 2, 2, "\r\n") == 0) return pos - 2;
-  const size_t lineEnd = text.find_last_of("\r\n", static_cast<size_t>(pos) - 1);
-  if (lineEnd == static_cast<size_t>(pos) - 1) return pos - 1;
-  int at = lineEnd == std::string::npos ? 0 : static_cast<int>(lineEnd) + 1;
-  int previous = at;
-  while (at < pos) {
+int PreviousCharacterStart(const Control& editBox, int pos) {
+  auto isLineEnd = [](char c) { return c == '\r' || c == '\n'; };
+  if (isLineEnd(editBox.ByteAt(pos - 1))) {
+    return pos >= 2 && editBox.ByteAt(pos - 2) == '\r' && editBox.ByteAt(pos - 1) == '\n' ? pos - 2
+                                                                                          : pos - 1;
+  }
+  int lineStart = pos - 1;
+  while (lineStart > 0 && !isLineEnd(editBox.ByteAt(lineStart - 1))) --lineStart;
+  // The line up to the caret, and the few bytes after it that tell a character's length.
+  const std::string line = editBox.TextRange(lineStart, pos - lineStart + 4);
+  const int end = pos - lineStart;
+  int at = 0, previous = 0;
+  while (at < end) {
     previous = at;
-    auto lead = static_cast<unsigned char>(text[static_cast<size_t>(at)]);
+    auto lead = static_cast<unsigned char>(line[static_cast<size_t>(at)]);
     int length = 1;
-    if (lead >= 0x81 && lead != 0xFF && at + 1 < static_cast<int>(text.size())) {
-      auto trail = static_cast<unsigned char>(text[static_cast<size_t>(at) + 1]);
-      length = (trail >= 0x30 && trail <= 0x39 && at + 3 < static_cast<int>(text.size())) ? 4 : 2;
+    if (lead >= 0x81 && lead != 0xFF && at + 1 < static_cast<int>(line.size())) {
+      auto trail = static_cast<unsigned char>(line[static_cast<size_t>(at) + 1]);
+      length = (trail >= 0x30 && trail <= 0x39 && at + 3 < static_cast<int>(line.size())) ? 4 : 2;
     }
     at += length;
   }
-  return previous;
+  return lineStart + previous;
 }
 
 std::string CharacterOf(int code) {
@@ -81,13 +87,12 @@ bool UserInput::OfferCharacter(Control& editBox, int code) {
 bool UserInput::Type(Control& editBox, int code) {
   if (!OfferCharacter(editBox, code)) return false;
   if (editBox.OwnerWindow().Disposed() || editBox.ReadOnly() || editBox.Disabled()) return true;
-  const std::string& text = editBox.Text();
   int start = editBox.SelectionStart();
   int length = editBox.SelectionLength();
   if (code == 8) {
     if (length == 0) {
       if (start == 0) return true;
-      int previous = PreviousCharacterStart(text, start);
+      int previous = PreviousCharacterStart(editBox, start);
       length = start - previous;
       start = previous;
     }

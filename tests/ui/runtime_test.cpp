@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "text/gbk.h"
 #include "ui/headless/headless_platform.h"
 #include "ui/user_input.h"
@@ -146,6 +148,44 @@ TEST_F(RuntimeTest, UndoTakesBackEditsInTheMiddleAndNeverAWholeTextWrite) {
   a.SetText("");
   runtime.SendControlMessage(a, kEmUndo);
   EXPECT_EQ(a.Text(), "") << "undo after a new text must not bring back the discarded one";
+}
+
+// Edits anywhere, with reads between them now and then, against a plain string; undo takes
+// back each one.
+TEST_F(RuntimeTest, EditsAnywhereKeepEveryOtherByte) {
+  // A change handler that reads the whole text would hide how edits keep the bytes.
+  runtime.RegisterHandler("OnA", [](Window&, const EventArgs&) -> HandlerResult { return {}; });
+  Window* w = runtime.LoadWindow("w", nullptr, Modality::Modeless);
+  Control& a = w->Get("a");
+  std::mt19937 random(11);
+  std::string plain(5000, 'x');
+  for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<char>('a' + i % 26);
+  a.SetText(plain);
+  for (int step = 0; step < 2000; ++step) {
+    const int size = static_cast<int>(plain.size());
+    const int at = static_cast<int>(random() % (size + 1));
+    const int length = static_cast<int>(random() % (std::min(size - at, 8) + 1));
+    std::string with(random() % 5, static_cast<char>('A' + step % 26));
+    if (step % 97 == 0) with.assign(3000, '#');  // more than the room kept for typing
+    user.Select(a, at, length);
+    const std::string before = plain;
+    a.SetSelectedText(with);
+    plain.replace(static_cast<size_t>(at), static_cast<size_t>(length), with);
+    ASSERT_EQ(a.TextSize(), static_cast<int>(plain.size()));
+    const int from = static_cast<int>(random() % (plain.size() + 1));
+    ASSERT_EQ(a.TextRange(from, 20), plain.substr(static_cast<size_t>(from), 20));
+    if (step % 10 == 0) ASSERT_EQ(a.Text(), plain);
+    if (step % 13 == 0) {
+      runtime.SendControlMessage(a, kEmUndo);
+      ASSERT_EQ(a.Text(), before);
+      runtime.SendControlMessage(a, kEmUndo);
+      ASSERT_EQ(a.Text(), plain);
+    }
+  }
+  // A text written from a range of itself.
+  user.Select(a, 10, 0);
+  a.SetSelectedText(a.Text());
+  EXPECT_EQ(a.Text(), plain.substr(0, 10) + plain + plain.substr(10));
 }
 
 // The platform hears of each change as an edit, not as a new text.

@@ -551,9 +551,8 @@ class TextAreaView : public EditWidget<QPlainTextEdit> {
     const std::int64_t oldEnd =
         oldCount > 0 ? lines_.Start(oldLast) + lines_.At(oldLast).bytes : start;
     lines_.Replace(first, oldCount, lines);
-    const std::string_view old =
-        std::string_view(control_.Text())
-            .substr(static_cast<size_t>(start), static_cast<size_t>(oldEnd - start));
+    const std::string old =
+        control_.TextRange(static_cast<int>(start), static_cast<int>(oldEnd - start));
     size_t prefix = 0;
     const size_t common = std::min(old.size(), bytes.size());
     while (prefix < common && old[prefix] == bytes[prefix]) ++prefix;
@@ -611,7 +610,6 @@ class TextAreaView : public EditWidget<QPlainTextEdit> {
       ShowWholeText();
       return;
     }
-    const std::string& text = control_.Text();
     int first = lines_.LineAt(edit.at);
     // Bytes put right after a lone CR may join it into a CR LF.
     if (first > 0 && edit.at == lines_.Start(first) && lines_.At(first - 1).end == LineEnd::Cr) {
@@ -621,8 +619,9 @@ class TextAreaView : public EditWidget<QPlainTextEdit> {
     const std::int64_t start = lines_.Start(first);
     const std::int64_t oldEnd = lines_.Start(last) + lines_.At(last).bytes;
     const std::int64_t newEnd = oldEnd - edit.removed + edit.inserted;
-    const std::string_view region = std::string_view(text).substr(
-        static_cast<size_t>(start), static_cast<size_t>(newEnd - start));
+    const std::string regionBytes =
+        control_.TextRange(static_cast<int>(start), static_cast<int>(newEnd - start));
+    const std::string_view region = regionBytes;
     std::vector<Line> lines = SplitLines(region);
     // The region ends with the untouched end of its last line; the line after it is not
     // part of the region.
@@ -737,8 +736,7 @@ class TextAreaView : public EditWidget<QPlainTextEdit> {
   }
   QMimeData* createMimeDataFromSelection() const override {
     auto [start, length] = SelectionBytes();
-    return MimeDataOfGbk(std::string_view(control_.Text())
-                             .substr(static_cast<size_t>(start), static_cast<size_t>(length)));
+    return MimeDataOfGbk(control_.TextRange(start, length));
   }
 
  private:
