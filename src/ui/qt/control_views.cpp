@@ -519,12 +519,15 @@ class TextAreaView : public EditWidget<QPlainTextEdit> {
       return;
     }
     dirty_ = false;
-    const int first = dirtyFirst_;
-    const int last = std::min(dirtyLast_, document()->blockCount() - 1);
-    const int oldLast = last - (document()->blockCount() - lines_.Count());
+    int first = dirtyFirst_;
+    int last = std::min(dirtyLast_, document()->blockCount() - 1);
+    int oldLast = last - (document()->blockCount() - lines_.Count());
     if (first < 0 || oldLast < first - 1 || oldLast >= lines_.Count()) {
-      PushWholeText(typedRun);
-      return;
+      // Blocks that cannot be matched to lines: the whole text is handed over, the lines
+      // keeping their ends in order.
+      first = 0;
+      last = document()->blockCount() - 1;
+      oldLast = lines_.Count() - 1;
     }
     // The widget's new blocks keep the line ends of the lines they came from; a block the
     // widget split off (Enter) ends as the document's lines do.
@@ -566,27 +569,6 @@ class TextAreaView : public EditWidget<QPlainTextEdit> {
               static_cast<int>(old.size() - prefix - suffix),
               std::string_view(bytes).substr(prefix, bytes.size() - prefix - suffix), selStart,
               selLength, typedRun);
-  }
-
-  // Where the blocks cannot be matched to lines, the widget's whole text is handed over.
-  void PushWholeText(bool typedRun) {
-    std::string bytes;
-    std::vector<Line> lines;
-    const LineEnd enter = EnterLineEnd();
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-      const std::string content = BytesOf(block.text());
-      const LineEnd end = block.next().isValid() ? enter : LineEnd::None;
-      bytes += content;
-      bytes += LineEndBytes(end);
-      lines.push_back({static_cast<std::int64_t>(content.size() + LineEndBytes(end).size()), end});
-    }
-    lines_ = LineTable();
-    lines_.Replace(0, 1, lines);
-    blocksSeen_ = document()->blockCount();
-    auto [selStart, selLength] = SelectionBytes();
-    ownVersion_ = control_.ContentVersion() + 1;
-    control_.UserSetText(bytes, selStart, selLength, typedRun);
-    ownVersion_.reset();
   }
 
   void ModelEdit(int at, int removed, std::string_view inserted, int selStart, int selLength,
