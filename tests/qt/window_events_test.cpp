@@ -146,6 +146,17 @@ TEST_F(WindowEventsTest, AMessageBoxAnswerReachesTheHandler) {
   }
 }
 
+// A message quotes names from outside: markup in them is shown as typed, never rendered.
+TEST_F(WindowEventsTest, AMessageBoxShowsItsTextAsPlainText) {
+  const char* message = "保存文件“/tmp/<b>粗</b><img src=x>.txt”失败！";
+  platform.onMessageBox = [&](QMessageBox& box) {
+    EXPECT_EQ(box.textFormat(), Qt::PlainText);
+    EXPECT_EQ(box.text(), Q(message));
+    box.done(0);
+  };
+  runtime.ShowMessageBox(Gbk(message), ui::kMbStopOk, Gbk("错误"));
+}
+
 TEST_F(WindowEventsTest, TheOpenDialogShowsTheFilterAndGivesTheFileName) {
   ui::Control& dialog = window->Get("对话框");
   dialog.SetDialogTitle(Gbk("请输入欲打开的文本文件名："));

@@ -427,6 +427,8 @@ int QtPlatform::ShowMessageBox(const std::string& text, int style, const std::st
   box.setWindowTitle(title.empty() ? QString::fromUtf8("岚格") : Utf8Of(title));
   QString message = Utf8Of(text);
   message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  // Messages quote file names and phrases from outside, which must show as typed.
+  box.setTextFormat(Qt::PlainText);
   box.setText(message);
   switch (style & 0xF0) {
     case 0x10:
