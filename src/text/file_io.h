@@ -10,10 +10,10 @@
 
 namespace lange::text {
 
-// The largest file ReadWholeFile takes. Positions in a text are int, and the text area holds
-// a document several times over (its bytes, its display form, its undo), so the limit stays
-// far below 2 GiB; no document a person writes comes near it.
-inline constexpr long long kLargestReadableFile = 64LL << 20;
+// The largest file ReadWholeFile takes. Positions in a text are int, but the text area is the
+// real bound: a key typed into a longer text takes longer, over a second at 4 MiB and far more
+// beyond. 4 MiB holds some two million characters, more than a long novel.
+inline constexpr long long kLargestReadableFile = 4LL << 20;
 
 enum class ReadFailure { Unreadable, TooLarge };
 

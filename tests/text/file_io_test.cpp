@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +13,8 @@
 #include <fstream>
 #include <map>
 #include <vector>
+
+#include "../support/killed_child.h"
 
 namespace lange::text {
 namespace {
@@ -283,21 +284,11 @@ TEST_F(FileTest, AFailingCallLeavesTheOldTextOrTheNewAndIsReported) {
 
 // Runs a save in a child killed just before its call number `step`; true when it was killed.
 bool SaveKilledBefore(size_t step, const std::string& name, const std::string& text) {
-  pid_t child = ::fork();
-  if (child == 0) {
+  return lange::testing::RunKilledPartWay([&] {
     calls = Calls{};
     calls.killBefore = step;
     WriteWholeFile(name, text);
-    ::_exit(0);
-  }
-  int status = 0;
-  EXPECT_EQ(::waitpid(child, &status, 0), child);
-  if (WIFSIGNALED(status)) {
-    EXPECT_EQ(WTERMSIG(status), SIGKILL);
-    return true;
-  }
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  return false;
+  });
 }
 
 // A kill at any step leaves the old text or the new. (Written in place, a kill in the middle of
