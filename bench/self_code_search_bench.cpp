@@ -1,6 +1,7 @@
 // The search while typing over a category file of 100,000 records: the record file's part
 // alone (open, list the phrases whose code begins with the code), and the whole change of the
-// code box with that category checked, as on every keystroke.
+// code box with that category checked, as on every keystroke; and the manager's search that
+// lists every record of that file.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -16,6 +17,7 @@
 #include "input_method/main_window_form.h"
 #include "self_code/categories.h"
 #include "self_code/record_file.h"
+#include "self_code/self_code_manager.h"
 #include "ui/headless/headless_platform.h"
 
 namespace lange::self_code {
@@ -76,7 +78,7 @@ void BM_SearchWhileTyping(benchmark::State& state) {
     std::vector<std::string> phrases;
     search.OpenDatabase(file);
     search.GoToFirstRecord();
-    while (search.FindRecord([&] { return search.ReadField(2).starts_with(code); })) {
+    while (search.FindRecord([&] { return search.FieldView(2).starts_with(code); })) {
       phrases.push_back(search.ReadField(1));
       search.SkipRecords();
     }
@@ -115,6 +117,30 @@ BENCHMARK(BM_CodeBoxChangeWithCheckedCategory)
     ->Arg(2)
     ->Arg(4)
     ->Unit(benchmark::kMillisecond);
+
+// The manager's search with a blank search text, which lists every record of the category:
+// a hundred thousand lines added one by one, and the window refreshed at the end.
+void BM_ManagerSearchListingEveryRecord(benchmark::State& state) {
+  const std::string& large = LargeCategoryFile();
+  const fs::path chat = fs::path(folder) / self_code::SelfCodeCategories()[1].FileName();
+  if (!fs::exists(chat)) fs::copy_file(large, chat);
+  const fs::path home = fs::current_path();
+  fs::current_path(folder);
+  {
+    ui::headless::HeadlessPlatform platform;
+    ui::Runtime runtime(platform);
+    app::RegisterProgram(runtime);
+    ui::Window* m = runtime.LoadWindow(kSelfCodeWindow, nullptr, ui::Modality::Modeless);
+    m->Get("添加选择框2").SetChecked(1);
+    SelectSelfCodeCategory(*m, 2);
+    m->Get("查找编辑框1").SetText(" ");
+    const ui::Handler& search = runtime.HandlerNamed("SearchSelfCodes");
+    for (auto _ : state) search(*m, {});
+    state.counters["lines"] = static_cast<double>(m->Get("添加列表框").Items().size());
+  }
+  fs::current_path(home);
+}
+BENCHMARK(BM_ManagerSearchListingEveryRecord)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lange::self_code

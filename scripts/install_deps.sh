@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-translations-l10n
   fonts-arphic-uming fonts-arphic-ukai
   xvfb xauth xdotool x11-utils imagemagick libx11-dev
   python3 python3-dbfread

@@ -65,6 +65,8 @@ ui::FormSpec FindWindowForm() {
   form.window.frame = ui::FrameStyle::Fixed;
   form.window.stayOnTop = true;
   form.window.dragByBody = true;
+  // Typing goes straight into the find box.
+  form.window.firstFocus = "查找编辑框";
   form.controls = {
       {"区分大小写选择框", ControlKind::CheckBox, "", 8, 62, 104, 24, {Caption("区分大小写(C)")}},
       {"查找内容标签", ControlKind::Label, "", 13, 17, 80, 24, {Caption("查找内容(N)：")}},
@@ -111,8 +113,10 @@ ui::FormSpec UsageWindowForm() {
   ui::FormSpec form;
   form.name = kUsageWindow;
   form.window.caption = Gbk("关于岚格使用说明");
-  form.window.outerWidth = 500;
-  form.window.outerHeight = 510;
+  // The form's 500 x 510 held its pages (to 495, 486) inside a thinner frame and title bar
+  // than the ones here; the window grows by the difference so that no page is cut.
+  form.window.outerWidth = 503;
+  form.window.outerHeight = 516;
   form.window.frame = ui::FrameStyle::Sizable;
   form.controls = {
       Line("分隔条2", "选择夹1", 116, 32, 2, 20),

@@ -37,15 +37,31 @@ std::vector<FieldDescription> SelfCodeRecordFields() {
 }
 
 RecordFile& ManagerFile(ui::Window& managerWindow) {
-  return managerWindow.State<ManagerDatabase>().file;
+  return *managerWindow.State<ManagerDatabase>().file;
+}
+
+void TellFileProblem(ui::Window& w) {
+  ManagerDatabase& database = w.State<ManagerDatabase>();
+  const std::string& problem = database.file->LastError();
+  // A missing file has its own warning when its box is checked.
+  if (problem.empty() || problem == database.told ||
+      database.file->LastErrorKind() == FileError::Missing) {
+    return;
+  }
+  database.told = problem;
+  w.GetRuntime().ShowMessageBox(text::Gbk(problem), ui::kMbStopOk, text::Gbk("错误"));
 }
 
 void CreateCategoryDatabases(ui::Window& w) {
+  // A writer killed while creating or purging a file left its temporary file here.
+  RemoveStaleTemporaries();
   const std::vector<FieldDescription> fields = SelfCodeRecordFields();
   for (const SelfCodeCategory& category : SelfCodeCategories()) {
     // An existing file is left alone, whatever it holds.
     if (text::FileExists(category.FileName())) continue;
     if (CreateDatabase(category.name, fields)) continue;
+    // Made meanwhile by another copy of the program: there is nothing to report.
+    if (text::FileExists(category.FileName())) continue;
     ui::Runtime& runtime = w.GetRuntime();
     runtime.ShowMessageBox(category.CreationFailureMessage(), ui::kMbStopOk, Gbk("错误"));
     // Only the manager goes: opened beside the editor, ending the process here would throw
@@ -67,7 +83,8 @@ void SelectSelfCodeCategory(ui::Window& w, int number) {
         Gbk("数据库丢失，请到") + kDatabaseDownloadAddress + Gbk("重新下载！"), ui::kMbOk,
         Gbk("警告"));
   }
-  ManagerFile(w).OpenDatabase(category.FileName());
+  RecordFile& file = ManagerFile(w);
+  if (!file.OpenDatabase(category.FileName(), SelfCodeRecordFields())) TellFileProblem(w);
 }
 
 void RegisterCategoryHandlers(ui::Runtime& runtime) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,11 +35,17 @@ std::vector<FieldDescription> SelfCodeRecordFields();
 inline constexpr const char* kDatabaseDownloadAddress = "http://www.example.org/lange/kvt/";
 
 // The manager's open category file, one per load of the manager window: a new load opens
-// nothing until a category box is checked.
+// nothing until a category box is checked. Held by pointer, as window state must be copyable
+// and an open file is not.
 struct ManagerDatabase {
-  RecordFile file;
+  std::shared_ptr<RecordFile> file = std::make_shared<RecordFile>();
+  std::string told;  // the last problem of the file told to the user, so it is told once
 };
 RecordFile& ManagerFile(ui::Window& managerWindow);
+
+// Tells the user, once for each problem, why the manager's file failed its last operation;
+// nothing when it was never opened or is only missing.
+void TellFileProblem(ui::Window& managerWindow);
 
 // Handlers of the manager window's load and of its six category boxes.
 void CreateCategoryDatabases(ui::Window& managerWindow);

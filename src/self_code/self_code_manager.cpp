@@ -2,6 +2,8 @@
 // of the chosen category, and the code derived from a phrase as it is typed.
 #include "self_code/self_code_manager.h"
 
+#include <string_view>
+
 #include "self_code/categories.h"
 #include "text/gbk.h"
 #include "text/text_ops.h"
@@ -26,6 +28,21 @@ Control& List(Window& w) { return w.Get("添加列表框"); }
 
 void ShowError(Window& w, const char* utf8) {
   w.GetRuntime().ShowMessageBox(Gbk(utf8), ui::kMbStopOk, Gbk("错误"));
+}
+
+// A character that GBK cannot hold is kept in its GB18030 four-byte form, whose second byte is
+// a digit; a GBK dBase reader refuses a file holding one.
+bool HoldsCharacterOutsideGbk(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    if (byte(i) < 0x81 || byte(i) == 0xFF || i + 1 == text.size()) {
+      ++i;
+      continue;
+    }
+    if (byte(i + 1) >= 0x30 && byte(i + 1) <= 0x39) return true;
+    i += 2;
+  }
+  return false;
 }
 
 bool AnyCategoryChecked(Window& w) {
@@ -71,12 +88,22 @@ void SearchSelfCodes(Window& w) {
   }
   ManagerFile(w).GoToFirstRecord();
   ListMatchingSelfCodes(w);
+  if (!ManagerFile(w).HasCurrentDatabase()) TellFileProblem(w);
   w.GetRuntime().RefreshDisplay(w);
 }
 
 bool AppendSelfCodeRecord(Window& w) {
-  if (!ManagerFile(w).AddRecord(PhraseBox(w).Text(), RemoveAllBlanks(CodeBox(w).Text()))) {
+  const std::string phrase = PhraseBox(w).Text();
+  const std::string code = RemoveAllBlanks(CodeBox(w).Text());
+  if (HoldsCharacterOutsideGbk(phrase) || HoldsCharacterOutsideGbk(code)) {
+    ShowError(w, "汉字或编码里有GBK以外的字符（如表情符号），不能添加！");
+    return false;
+  }
+  RecordFile& file = ManagerFile(w);
+  if (!file.AddRecord(phrase, code)) {
     ShowError(w, "添加自编码失败了耶！");
+    // A value that does not fit is what the message says; a file that failed is told apart.
+    if (file.LastErrorKind() != FileError::Value) TellFileProblem(w);
     return false;
   }
   return true;
@@ -123,15 +150,30 @@ bool SelectedLineMatchesRecord(Window& w, int selected) {
   return RemoveAllBlanks(List(w).ItemText(selected)) == file.ReadField(1) + file.ReadField(2);
 }
 
+// A delete that did not reach the file keeps its line and says why.
 void DeleteSelectedSelfCode(Window& w) {
   const std::vector<int> selection = List(w).SelectedIndexes();
   if (selection.empty()) return;
   const int selected = selection.front();
   RecordFile& file = ManagerFile(w);
+  auto failed = [&] {
+    w.GetRuntime().ShowMessageBox(Gbk("删除自编码失败了：") + Gbk(file.LastError()), ui::kMbStopOk,
+                                  Gbk("错误"));
+  };
+  // A file that was opened and then refused, or failed while being read, is not "no match".
+  auto unusable = [&] {
+    return !file.HasCurrentDatabase() && !file.LastError().empty() &&
+           file.LastErrorKind() != FileError::Missing;
+  };
+  if (unusable()) return failed();
   file.GoToFirstRecord();
   if (file.FindRecord([&] { return SelectedLineMatchesRecord(w, selected); })) {
-    file.DeleteRecord();
+    if (!file.DeleteRecord()) return failed();
+    // The record is marked and gone for every reader; a failed purge only leaves the space it
+    // took for the next one to reclaim.
     file.PurgeDeletedRecords();
+  } else if (unusable()) {
+    return failed();
   }
   List(w).DeleteItem(selected);
 }

@@ -49,6 +49,9 @@ struct WindowSpec {
   CursorShape cursor = CursorShape::Default;
   std::string icon;  // picture key; empty: none of its own
   bool menuBar = false;
+  // The control first in the tab order, which takes the focus when the window opens; empty:
+  // the first tab stop in stacking order.
+  std::string firstFocus;
 };
 
 // Controls are listed in stacking order, first on top, as the forms give them.

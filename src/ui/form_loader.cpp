@@ -228,6 +228,10 @@ std::unique_ptr<Window> FormLoader::Build(Runtime& runtime, const FormSpec& form
     c.parent_ = parent;
     parent->children_.push_back(&c);
   }
+  if (!form.window.firstFocus.empty() && w.Find(form.window.firstFocus) == nullptr) {
+    throw FormError(form.name + ": the first focus names unknown control " +
+                    form.window.firstFocus);
+  }
   for (const BindingSpec& binding : form.bindings) {
     if (binding.control != form.name && w.Find(binding.control) == nullptr) {
       throw FormError(form.name + ": binding names unknown control " + binding.control);

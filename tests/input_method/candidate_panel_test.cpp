@@ -89,13 +89,16 @@ TEST_F(PanelTest, CandidateCountsAndPages) {
 }
 
 TEST_F(PanelTest, DownArrowBeepsByCountAndPage) {
-  UseTables({{'x', Entries("xa", 5) + Entries("xb", 12) + Entries("xc", 20) + Entries("xd", 31) + "#"}});
+  UseTables({{'x', Entries("xa", 5) + Entries("xb", 12) + Entries("xc", 20) + Entries("xd", 31) +
+                       Entries("xe", 18) + Entries("xf", 27) + "#"}});
+  // xe and xf exactly fill their last page: the arrow stops there, and at 27 it still beeps.
   struct Step {
     const char* code;
     int pageBefore, pageAfter, beeps;
   } steps[] = {
       {"xa", 1, 1, 1}, {"xb", 1, 2, 2}, {"xb", 2, 2, 1}, {"xc", 1, 2, 1}, {"xc", 2, 3, 2},
       {"xc", 3, 3, 1}, {"xd", 1, 2, 0}, {"xd", 2, 3, 0}, {"xd", 3, 4, 1}, {"xd", 4, 4, 0},
+      {"xe", 2, 2, 1}, {"xf", 1, 2, 1}, {"xf", 3, 3, 1},
   };
   for (const auto& s : steps) {
     Code("");
@@ -176,7 +179,8 @@ TEST(StripCodeLetters, KeepsWholeCharacters) {
     std::string entry, characters;
   } cases[] = {
       {Gbk("odyhe偶尔 "), Gbk("偶尔")},
-      {Gbk("muso馬"), Gbk("馬")},  // 馬's second byte is the value of R
+      {Gbk("muso馬"), Gbk("馬")},    // 馬's second byte is the value of R
+      {Gbk("ab丄亃"), Gbk("丄亃")},  // the lowest lead byte, second bytes the values of A and z
       {"", ""},
       {Gbk("Ab 中\r\n"), Gbk("中") + "\r\n"},
   };

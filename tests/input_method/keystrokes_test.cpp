@@ -11,8 +11,9 @@ class KeystrokeTest : public EditorFixture {
  protected:
   void SetUp() override {
     EditorFixture::SetUp();
-    UseTables(
-        {{'o', kTableO}, {'x', Entries("xa", 12) + Entries("xb", 20) + Entries("xc", 31) + "#"}});
+    UseTables({{'o', kTableO},
+               {'x', Entries("xa", 12) + Entries("xb", 20) + Entries("xc", 31) + "#"},
+               {'z', "#zz中 #"}});
   }
 
   // A fresh start: empty code box, this text with the caret at its end, in this mode with
@@ -42,6 +43,7 @@ TEST_F(KeystrokeTest, DecisionTableRows) {
       // Chinese mode, nothing pending: letters start a code, the double quote is swallowed,
       // everything else goes into the text.
       {1, "", 'o', false, "甲", "o", 0},
+      {1, "", 'z', false, "甲", "z", 0},
       {1, "", 'A', true, "甲A", "", 0},
       {1, "", '5', true, "甲5", "", 0},
       {1, "", '0', true, "甲0", "", 0},

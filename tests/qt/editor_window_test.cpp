@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QToolBar>
 
+#include "editor/small_windows.h"
 #include "input_method/code_tables.h"
 #include "input_method/input_method.h"
 #include "input_method/main_window_form.h"
@@ -135,6 +136,40 @@ TEST_F(EditorWindowTest, AResizedWindowRefitsTheTextArea) {
   EXPECT_EQ(w.ClientHeight(), 600);
   EXPECT_EQ(Find(w, "大编辑框")->geometry(), QRect(0, 51, 898, 550));
   EXPECT_EQ(Find(w, "工具条1")->width(), 900);
+}
+
+// The text area is fitted to the client area before the user first sees it.
+TEST_F(EditorWindowTest, TheTextAreaIsFittedWhenTheWindowOpens) {
+  ui::Window& w = Editor();
+  EXPECT_EQ(Find(w, "大编辑框")->geometry(), QRect(0, 51, 780, 450));
+  const ui::Control& text = w.Get("大编辑框");
+  EXPECT_EQ(QRect(text.Left(), text.Top(), text.Width(), text.Height()), QRect(0, 51, 780, 450));
+}
+
+// Typing straight after opening the find window goes into the find box.
+TEST_F(EditorWindowTest, TheFindWindowOpensWithTheFocusInTheFindBox) {
+  ui::Window& w = Editor();
+  ui::Window* find = runtime.LoadWindow(editor::kFindWindow, &w, ui::Modality::Modeless);
+  ASSERT_NE(find, nullptr);
+  QApplication::processEvents();
+  auto* box = Find<QLineEdit>(*find, "查找编辑框");
+  EXPECT_EQ(Top(*find)->focusWidget(), box);
+  EXPECT_EQ(find->Focused(), &find->Get("查找编辑框"));
+  QTest::keyClicks(Top(*find)->focusWidget(), QStringLiteral("abc"));
+  EXPECT_EQ(find->Get("查找编辑框").Text(), "abc");
+}
+
+// The pages of the usage window end inside it, their scroll bars and bottom frames whole. (The
+// tab control stands at -1, so the pages' left frames are hidden, as the form has it.)
+TEST_F(EditorWindowTest, TheUsagePagesEndInsideTheirWindow) {
+  ui::Window& usage = Open(editor::kUsageWindow);
+  QWidget* client = Find(usage, "选择夹1")->parentWidget();
+  for (const char* page : {"编辑框1", "编辑框2", "编辑框3", "编辑框4"}) {
+    QWidget* box = Find(usage, page);
+    const QPoint end = box->mapTo(client, QPoint(box->width(), box->height()));
+    EXPECT_LE(end.x(), client->width()) << page;
+    EXPECT_LE(end.y(), client->height()) << page;
+  }
 }
 
 // The mode button by a real click, then letters typed into the real text area.

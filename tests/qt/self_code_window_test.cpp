@@ -3,12 +3,14 @@
 #include <stdlib.h>
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <filesystem>
 
 #include "input_method/code_tables.h"
@@ -141,6 +143,69 @@ TEST_F(SelfCodeWindowQtTest, AFailedCreationClosesTheManagerAndLeavesTheEditorIt
   EXPECT_TRUE(Top(editor)->isVisible());
   EXPECT_EQ(text->toPlainText(), Q("unsaved"));
   EXPECT_FALSE(fs::exists("科学 数物化.kvt"));
+}
+
+// The list's widget follows each change of its items in place: the items already shown stay
+// the same widget items, so adding a match never redraws the whole list.
+TEST_F(SelfCodeWindowQtTest, AListAddsAndDeletesItemsInPlace) {
+  ui::Window& editor = Open(kMainWindow);
+  ui::Control& list = editor.Get("列表框1");
+  auto* widget = Find<QListWidget>(editor, "列表框1");
+  auto shown = [&] {
+    std::vector<std::string> texts;
+    for (int i = 0; i < widget->count(); ++i) {
+      texts.push_back(Gbk(widget->item(i)->text().toStdString()));
+    }
+    return texts;
+  };
+  for (const char* item : {"甲", "乙", "乙", "丙"}) list.AddItem(Gbk(item));
+  ASSERT_EQ(shown(), list.Items());
+  const QListWidgetItem* first = widget->item(0);
+  const QListWidgetItem* last = widget->item(3);
+
+  list.AddItem(Gbk("丁"));
+  EXPECT_EQ(shown(), list.Items());
+  EXPECT_EQ(widget->item(0), first);
+  EXPECT_EQ(widget->item(3), last);
+
+  user.SelectListItem(list, 4);
+  list.DeleteItem(2);  // one of two equal items
+  EXPECT_EQ(shown(), list.Items());
+  EXPECT_EQ(widget->item(0), first);
+  EXPECT_EQ(widget->item(2), last);
+  ASSERT_EQ(widget->selectedItems().size(), 1);
+  EXPECT_EQ(widget->row(widget->selectedItems()[0]), 3) << "the selection moves with its item";
+
+  list.ClearItems();
+  EXPECT_EQ(widget->count(), 0);
+  list.AddItem(Gbk("戊"));
+  EXPECT_EQ(shown(), list.Items());
+}
+
+// Every match of a long search asks for a repaint; the window paints at once at most once a
+// display frame, and still paints while the search goes on.
+TEST_F(SelfCodeWindowQtTest, RepaintsAskedForByEveryMatchComeAtMostOnceAFrame) {
+  ui::Window& editor = Open(kMainWindow);
+  QWidget* top = Top(editor);
+  ASSERT_TRUE(top->isVisible());
+  struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } counter;
+  top->installEventFilter(&counter);
+  const QScreen* screen = top->screen();
+  const double frameMs =
+      1000.0 / (screen != nullptr && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0);
+  QElapsedTimer clock;
+  clock.start();
+  for (int i = 0; i < 3000; ++i) runtime.RefreshDisplay(editor);
+  const double elapsedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+  top->removeEventFilter(&counter);
+  EXPECT_GE(counter.paints, 1) << "the window shows that the search goes on";
+  EXPECT_LE(counter.paints, 1 + static_cast<int>(elapsedMs / frameMs)) << elapsedMs << " ms";
 }
 
 }  // namespace

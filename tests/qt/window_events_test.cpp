@@ -1,16 +1,25 @@
 // Events in the real windows: the order on button-like controls, message boxes answered while
 // timers go on, the common dialogs and the calculator.
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QFileDialog>
-#include <QFontDialog>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
 #include "qt_fixture.h"
 #include "ui/form.h"
+#include "ui/qt/fonts.h"
 
 namespace lange::testing {
 namespace {
@@ -157,46 +166,169 @@ TEST_F(WindowEventsTest, AMessageBoxShowsItsTextAsPlainText) {
   runtime.ShowMessageBox(Gbk(message), ui::kMbStopOk, Gbk("错误"));
 }
 
-TEST_F(WindowEventsTest, TheOpenDialogShowsTheFilterAndGivesTheFileName) {
+// Opening takes a name as typed, one without a suffix too; saving adds the default suffix. The
+// filters show their descriptions once.
+TEST_F(WindowEventsTest, TheFileDialogsGiveTheFileNameTyped) {
+  namespace fs = std::filesystem;
+  const fs::path folder =
+      fs::temp_directory_path() / ("lange-qt-对话框-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  std::ofstream(folder / "noext") << "x";
   ui::Control& dialog = window->Get("对话框");
   dialog.SetDialogTitle(Gbk("请输入欲打开的文本文件名："));
-  const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                     ("lange-qt-对话框-" + std::to_string(getpid()) + ".txt");
-  std::ofstream(file) << "x";
-  platform.onDialog = [&](QDialog& shown) {
-    auto* files = qobject_cast<QFileDialog*>(&shown);
-    ASSERT_NE(files, nullptr);
-    EXPECT_EQ(files->windowTitle(), Q("请输入欲打开的文本文件名："));
-    EXPECT_EQ(files->nameFilters(),
-              (QStringList{Q("文本文件（*.txt） (*.txt)"), Q("所有文件 (*)")}));
-    EXPECT_EQ(files->defaultSuffix(), Q("txt"));
-    files->selectFile(QString::fromStdString(file.string()));
-    static_cast<QDialog*>(files)->accept();
+  struct Case {
+    ui::DialogKind kind;
+    const char* typed;
+    const char* given;
+  } const cases[] = {
+      {ui::DialogKind::Open, "noext", "noext"},
+      {ui::DialogKind::Save, "新文件", "新文件.txt"},
+      {ui::DialogKind::Save, "带后缀.txt", "带后缀.txt"},
   };
-  EXPECT_TRUE(runtime.ShowCommonDialog(dialog));
-  EXPECT_EQ(dialog.FileName(), file.string()) << "the path as the file system names it";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    dialog.SetDialogKind(c.kind);
+    auto answer = [&](QFileDialog* files) {
+      ASSERT_NE(files, nullptr);
+      EXPECT_EQ(files->windowTitle(), Q("请输入欲打开的文本文件名："));
+      auto* types = files->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      ASSERT_NE(types, nullptr);
+      QStringList shownTypes;
+      for (int i = 0; i < types->count(); ++i) shownTypes << types->itemText(i);
+      EXPECT_EQ(shownTypes, (QStringList{Q("文本文件（*.txt）"), Q("所有文件")}));
+      files->setDirectory(QString::fromStdString(folder.string()));
+      // Every file, so that the one without a suffix is there to open.
+      files->selectNameFilter(files->nameFilters().back());
+      auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      name->setText(Q(c.typed));
+      // A name the dialog refuses brings up a warning: answer it, and the test fails below.
+      QTimer::singleShot(0, files, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+          box->reject();
+      });
+      static_cast<QDialog*>(files)->accept();
+    };
+    platform.onDialog = [&](QDialog& shown) {
+      answer(qobject_cast<QFileDialog*>(&shown));
+      // A dialog that refused the name stays open: close it, and the test fails below.
+      if (shown.isVisible()) shown.reject();
+    };
+    EXPECT_TRUE(runtime.ShowCommonDialog(dialog));
+    EXPECT_EQ(dialog.FileName(), (folder / c.given).string());
+  }
   platform.onDialog = [](QDialog& shown) { shown.reject(); };
   EXPECT_FALSE(runtime.ShowCommonDialog(dialog));
-  std::filesystem::remove(file);
+  fs::remove_all(folder);
 }
 
-TEST_F(WindowEventsTest, TheFontDialogFillsTheChosenFont) {
+// Qt's own dialogs speak Chinese, as the program does.
+TEST_F(WindowEventsTest, QtsOwnDialogsSpeakChinese) {
+  const QString qm =
+      QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_zh_CN.qm");
+  if (!QFile::exists(qm))
+    GTEST_SKIP() << "Qt's Chinese translation is not installed: " << qm.toStdString();
+  ui::Control& dialog = window->Get("对话框");
+  dialog.SetDialogKind(ui::DialogKind::Save);
+  QStringList buttons, labels;
+  platform.onDialog = [&](QDialog& shown) {
+    for (QPushButton* button : shown.findChildren<QPushButton*>()) buttons << button->text();
+    if (auto* lookIn = shown.findChild<QLabel*>(QStringLiteral("lookInLabel")))
+      labels << lookIn->text();
+    shown.reject();
+  };
+  runtime.ShowCommonDialog(dialog);
+  EXPECT_TRUE(buttons.contains(Q("取消"))) << buttons.join(',').toStdString();
+  EXPECT_FALSE(buttons.contains(Q("Cancel")));
+  EXPECT_EQ(labels, QStringList{Q("查找范围：")});
+}
+
+// The font dialog: face, style, size, the two effects and the colour, the usual ones and any
+// other through the colour chooser.
+TEST_F(WindowEventsTest, TheFontDialogGivesFaceStyleSizeEffectsAndColour) {
   ui::Control& dialog = window->Get("对话框");
   dialog.SetDialogKind(ui::DialogKind::Font);
-  platform.onDialog = [](QDialog& shown) {
-    auto* fonts = qobject_cast<QFontDialog*>(&shown);
-    ASSERT_NE(fonts, nullptr);
-    QFont chosen(QStringLiteral("AR PL UKai CN"));
-    chosen.setPixelSize(24);
-    chosen.setUnderline(true);
-    fonts->setCurrentFont(chosen);
-    fonts->accept();
+  struct Case {
+    const char* face;
+    const char* style;
+    const char* points;
+    bool effects;
+    const char* usualColour;  // nullptr: through the colour chooser
+    ui::FontSpec font;
+    ui::Rgb colour;
+  } const cases[] = {
+      // clang-format off
+      {"AR PL UKai CN", "粗斜体", "18", true, nullptr,
+       {Gbk("楷体_GB2312"), 24, true, true, true, true}, {18, 52, 86}},
+      {"AR PL UMing CN", "斜体", "15", false, "深红",
+       {Gbk("宋体"), 20, false, true, false, false}, {128, 0, 0}},
+      {"DejaVu Sans", "粗体", "9", false, "黑色",
+       {"DejaVu Sans", 12, true, false, false, false}, {0, 0, 0}},
+      // clang-format on
   };
-  ASSERT_TRUE(runtime.ShowCommonDialog(dialog));
-  EXPECT_EQ(dialog.ChosenFont().face, Gbk("楷体_GB2312"));
-  EXPECT_EQ(dialog.ChosenFont().pixelHeight, 24);
-  EXPECT_TRUE(dialog.ChosenFont().underline);
-  EXPECT_EQ(dialog.ChosenColour(), (ui::Rgb{0, 0, 0}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.face) + " " + c.style);
+    auto answer = [&](QDialog& shown) {
+      EXPECT_EQ(shown.windowTitle(), Q("字体"));
+      auto* faces = shown.findChild<QListWidget*>(Q("字体列表"));
+      auto* styles = shown.findChild<QListWidget*>(Q("字形列表"));
+      ASSERT_TRUE(faces && styles);
+      const auto face = faces->findItems(Q(c.face), Qt::MatchExactly);
+      ASSERT_EQ(face.size(), 1);
+      faces->setCurrentItem(face.front());
+      // Bold and italic for every face, drawn by the renderer where the face has none.
+      ASSERT_EQ(styles->count(), 4);
+      styles->setCurrentItem(styles->findItems(Q(c.style), Qt::MatchExactly).front());
+      shown.findChild<QLineEdit*>(Q("大小"))->setText(Q(c.points));
+      shown.findChild<QCheckBox*>(Q("下划线"))->setChecked(c.effects);
+      shown.findChild<QCheckBox*>(Q("删除线"))->setChecked(c.effects);
+      auto* colours = shown.findChild<QComboBox*>(Q("颜色"));
+      const int entry = colours->findText(Q(c.usualColour ? c.usualColour : "其他颜色…"));
+      ASSERT_GE(entry, 0);
+      if (c.usualColour == nullptr) {
+        QTimer::singleShot(0, [&] {
+          auto* chooser = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+          ASSERT_NE(chooser, nullptr) << "no colour chooser";
+          chooser->setCurrentColor(QColor(c.colour.r, c.colour.g, c.colour.b));
+          chooser->accept();
+        });
+      }
+      colours->setCurrentIndex(entry);
+      emit colours->activated(entry);
+      shown.accept();
+    };
+    platform.onDialog = [&](QDialog& shown) {
+      answer(shown);
+      if (shown.isVisible()) shown.reject();
+    };
+    EXPECT_TRUE(runtime.ShowCommonDialog(dialog));
+    EXPECT_EQ(dialog.ChosenFont(), c.font);
+    EXPECT_EQ(dialog.ChosenColour(), c.colour);
+  }
+  platform.onDialog = [](QDialog& shown) { shown.reject(); };
+  EXPECT_FALSE(runtime.ShowCommonDialog(dialog));
+}
+
+// A face without a bold or italic of its own still draws them: the strokes thicken or slant.
+TEST(FontStylesTest, TheKaiFaceDrawsBoldAndItalic) {
+  auto draw = [](bool bold, bool italic) {
+    ui::FontSpec spec{Gbk("楷体_GB2312"), 40, bold, italic, false, false};
+    QImage image(120, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(ui::qt::FontFor(spec));
+    painter.drawText(image.rect(), Qt::AlignCenter, QString::fromUtf8("汉字"));
+    return image;
+  };
+  auto ink = [](const QImage& image) {
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
+    return dark;
+  };
+  const QImage regular = draw(false, false);
+  EXPECT_GT(ink(draw(true, false)), ink(regular) * 11 / 10);
+  EXPECT_NE(draw(false, true), regular);
 }
 
 // The first calculator on the PATH is started, without a shell; none found goes unreported.

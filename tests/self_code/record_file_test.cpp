@@ -2,12 +2,15 @@
 // refused files, and crashes at every step of a change.
 #include "self_code/record_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -279,6 +282,31 @@ TEST_F(RecordFileTest, CreateDatabaseMakesAnEmptyFileAndNeverReplacesOne) {
   EXPECT_TRUE(defaults.AddRecord(std::string(20, 'x'), ""));
   EXPECT_FALSE(defaults.AddRecord(std::string(21, 'x'), ""));
   EXPECT_FALSE(defaults.AddRecord("a", "b"));  // there is no second field to hold "b"
+
+  // The answer says whether the file bears its name: a folder that cannot be flushed after the
+  // link does not make a created file "failed", and a failed link leaves nothing behind.
+  struct Case {
+    FileCall failing;
+    bool created;
+  } cases[] = {{FileCall::Link, false}, {FileCall::Write, false}, {FileCall::Flush, true}};
+  for (const Case& c : cases) {
+    static FileCall failing;
+    static int flushes;
+    failing = c.failing;
+    flushes = 0;
+    // The folder's flush is the second one.
+    SetFileCallHookForTesting([](FileCall call) {
+      if (call == FileCall::Flush && ++flushes < 2) return true;
+      return call != failing;
+    });
+    fs::remove(folder_ / "late.kvt");
+    const bool created = CreateDatabase("late", CategoryFields(), folder_);
+    SetFileCallHookForTesting(nullptr);
+    EXPECT_EQ(created, c.created);
+    EXPECT_EQ(fs::exists(folder_ / "late.kvt"), c.created);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()),
+              c.created ? 3 : 2);
+  }
 }
 
 TEST_F(RecordFileTest, NamesWithoutAFolderLieInTheWorkingDirectory) {
@@ -351,21 +379,26 @@ TEST_F(RecordFileTest, ABrokenFileIsRefusedWithAReasonAndLeftUntouched) {
     const fs::path path = folder_ / "broken.kvt";
     WriteBytes(path, bytes);
     RecordFile file;
-    EXPECT_FALSE(file.OpenDatabase(path.string()));
+    // A damaged record is found when the listing reaches it, and ends the database there.
+    if (file.OpenDatabase(path.string())) List(file);
     EXPECT_FALSE(file.HasCurrentDatabase());
+    EXPECT_EQ(file.LastErrorKind(), FileError::Refused);
     EXPECT_NE(file.LastError().find("broken.kvt"), std::string::npos) << file.LastError();
     EXPECT_FALSE(file.AddRecord("a", "a"));
     EXPECT_FALSE(file.FindRecord([] { return true; }));
     EXPECT_FALSE(file.PurgeDeletedRecords());
     EXPECT_EQ(ReadBytes(path), bytes);
 
-    // Broken while open: no change is made to it either.
+    // Broken while open: no change is made to it either. An add needs only the header and the
+    // end, so a record damaged in the middle is left to the purge to find.
     WriteBytes(path, good);
     ASSERT_TRUE(file.OpenDatabase(path.string()));
     ASSERT_TRUE(file.FindRecord([] { return true; }));
     WriteBytes(path, bytes);
-    EXPECT_FALSE(file.AddRecord("a", "a"));
-    EXPECT_FALSE(file.DeleteRecord());
+    if (std::string(what) != "a garbled deletion flag") {
+      EXPECT_FALSE(file.AddRecord("a", "a"));
+      EXPECT_FALSE(file.DeleteRecord());
+    }
     EXPECT_FALSE(file.PurgeDeletedRecords());
     EXPECT_FALSE(file.LastError().empty());
     EXPECT_EQ(ReadBytes(path), bytes);
@@ -373,6 +406,149 @@ TEST_F(RecordFileTest, ABrokenFileIsRefusedWithAReasonAndLeftUntouched) {
   RecordFile folder;
   EXPECT_FALSE(folder.OpenDatabase(folder_.string()));
   EXPECT_FALSE(folder.LastError().empty());
+
+  // Far larger than a record file can be (sparse here): refused from its size, never read.
+  const fs::path huge = folder_ / "huge.kvt";
+  const uintmax_t hugeSize = uintmax_t{5} << 30;
+  std::string hugeHeader = good.substr(0, header);
+  SetCount(hugeHeader, static_cast<uint32_t>((hugeSize - header) / record));
+  WriteBytes(huge, hugeHeader);
+  fs::resize_file(huge, hugeSize);
+  RecordFile hugeFile;
+  EXPECT_FALSE(hugeFile.OpenDatabase(huge.string()));
+  EXPECT_EQ(hugeFile.LastErrorKind(), FileError::Refused);
+  EXPECT_EQ(fs::file_size(huge), hugeSize);
+}
+
+TEST_F(RecordFileTest, AnotherFieldLayoutIsRefusedWhereOneIsExpected) {
+  const std::vector<std::vector<FieldDescription>> others = {
+      {{Gbk("汉字"), kTextField, 254}, {Gbk("编码"), kTextField, 254}},
+      {{Gbk("编码"), kTextField, 15}, {Gbk("汉字"), kTextField, 30}},
+      {{Gbk("汉字"), kTextField, 30}},
+      {{Gbk("汉字"), kTextField, 30}, {Gbk("编码"), kTextField, 15}, {"x", kTextField, 1}},
+  };
+  for (size_t i = 0; i < others.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::string name = "other" + std::to_string(i);
+    ASSERT_TRUE(CreateDatabase(name, others[i], folder_));
+    const fs::path path = folder_ / (name + ".kvt");
+    RecordFile file;
+    EXPECT_TRUE(file.OpenDatabase(path.string())) << "any layout opens when none is expected";
+    EXPECT_FALSE(file.OpenDatabase(path.string(), CategoryFields()));
+    EXPECT_EQ(file.LastErrorKind(), FileError::Refused);
+    EXPECT_NE(file.LastError().find(name + ".kvt"), std::string::npos);
+    EXPECT_FALSE(file.AddRecord("a", "a"));
+  }
+  RecordFile category;
+  EXPECT_TRUE(category.OpenDatabase(MakeFile(kThree).string(), CategoryFields()));
+}
+
+// Another dBase writer pads values with blanks: those blanks are padding, not part of the value.
+TEST_F(RecordFileTest, BlankPaddingReadsAsZeroPaddingDoes) {
+  const fs::path path = MakeFile({{Gbk("中国"), "zg"}, {Gbk("甲"), "j"}});
+  std::string bytes = ReadBytes(path);
+  const size_t header = HeaderLength(bytes), record = RecordLength(bytes);
+  for (size_t r = 0; r < 2; ++r) {
+    std::replace(bytes.begin() + static_cast<long>(header + r * record + 1),
+                 bytes.begin() + static_cast<long>(header + (r + 1) * record), '\0', ' ');
+  }
+  WriteBytes(path, bytes);
+  RecordFile file;
+  ASSERT_TRUE(file.OpenDatabase(path.string()));
+  EXPECT_EQ(List(file), (Records{{Gbk("中国"), "zg"}, {Gbk("甲"), "j"}}));
+  // Our own values keep their trailing blanks: a zero byte in the record shows our padding.
+  ASSERT_TRUE(file.AddRecord(Gbk("乙") + "  ", "y "));
+  EXPECT_EQ(List(file).back(), Record(Gbk("乙") + "  ", "y "));
+}
+
+TEST_F(RecordFileTest, AnotherProgramHoldingTheLockIsWaitedForOnlyBriefly) {
+  const fs::path path = MakeFile(kThree);
+  const std::string before = ReadBytes(path);
+  RecordFile file;
+  ASSERT_TRUE(file.OpenDatabase(path.string()));
+  // A lock taken through another open of the file, as another process would hold it.
+  const int holder = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  EXPECT_FALSE(file.AddRecord("a", "a"));
+  EXPECT_EQ(file.LastErrorKind(), FileError::Busy);
+  RecordFile reader;
+  EXPECT_FALSE(reader.OpenDatabase(path.string()));
+  EXPECT_EQ(reader.LastErrorKind(), FileError::Busy);
+  ::close(holder);
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_TRUE(file.AddRecord("a", "a")) << file.LastError();
+}
+
+// The calls of a change as they reach the disk; a change that fails at any of them leaves the
+// file as it was.
+std::vector<FileCall> calls;
+
+TEST_F(RecordFileTest, AnAddFlushesTheRecordBeforeTheCountAndAFailedAddLeavesNoTrace) {
+  struct HookOff {
+    ~HookOff() { SetFileCallHookForTesting(nullptr); }
+  } hookOff;
+  const fs::path path = MakeFile(kThree);
+  RecordFile file;
+  ASSERT_TRUE(file.OpenDatabase(path.string()));
+  calls.clear();
+  SetFileCallHookForTesting([](FileCall call) {
+    calls.push_back(call);
+    return true;
+  });
+  ASSERT_TRUE(file.AddRecord(Gbk("新"), "x"));
+  // The record reaches the disk before the count that makes it part of the file.
+  EXPECT_EQ(calls,
+            (std::vector{FileCall::Write, FileCall::Flush, FileCall::Write, FileCall::Flush}));
+
+  for (size_t failing = 0; failing < 4; ++failing) {
+    SCOPED_TRACE("call " + std::to_string(failing + 1) + " fails");
+    const std::string before = ReadBytes(path);
+    static size_t made, failAt;
+    made = 0;
+    failAt = failing;
+    SetFileCallHookForTesting([](FileCall) { return made++ != failAt; });
+    EXPECT_FALSE(file.AddRecord(Gbk("败"), "b"));
+    EXPECT_EQ(file.LastErrorKind(), FileError::Io);
+    EXPECT_EQ(ReadBytes(path), before);
+    SetFileCallHookForTesting(nullptr);
+    EXPECT_EQ(ListFile(path).size(), 4u) << "adding again stores it once";
+  }
+}
+
+TEST_F(RecordFileTest, APurgeKeepsLinksAndTheModeOfItsFile) {
+  const fs::path real = MakeFile(kThree, "real");
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_directory(folder_ / "links");
+  const fs::path link = folder_ / "links" / "cat.kvt";
+  fs::create_symlink(real, link);
+
+  RecordFile file;
+  ASSERT_TRUE(file.OpenDatabase(link.string()));
+  ASSERT_TRUE(file.DeleteRecord());
+  ASSERT_TRUE(file.PurgeDeletedRecords()) << file.LastError();
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  const Records left(kThree.begin() + 1, kThree.end());
+  EXPECT_EQ(ListFile(real), left);
+  EXPECT_EQ(ReadBytes(real).size(),
+            HeaderLength(ReadBytes(real)) + 2 * RecordLength(ReadBytes(real)) + 1);
+
+  // A later add through the link reaches the same file.
+  ASSERT_TRUE(file.AddRecord(Gbk("后"), "h"));
+  EXPECT_EQ(ListFile(real).back(), Record(Gbk("后"), "h"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "links"), fs::directory_iterator()), 1);
+
+  // Under two names, the file stays one file: the deleted record is hidden, not purged.
+  const fs::path other = folder_ / "links" / "hard.kvt";
+  fs::create_hard_link(real, other);
+  ASSERT_TRUE(file.OpenDatabase(other.string()));
+  ASSERT_TRUE(file.DeleteRecord());
+  ASSERT_TRUE(file.PurgeDeletedRecords()) << file.LastError();
+  EXPECT_TRUE(fs::equivalent(real, other));
+  EXPECT_EQ(ListFile(real), ListFile(other));
+  EXPECT_EQ(ListFile(real).front(), kThree[2]);
 }
 
 // Every state a write of an added record can be torn in: the header still counts the earlier
@@ -414,22 +590,21 @@ TEST_F(RecordFileTest, ATornAddStillOpensWithEveryEarlierRecord) {
   }
 }
 
-// Crash tests: a child process makes one change and kills itself after its Nth step that
-// reaches the disk, for N = 1, 2, ... until the change runs to its end.
-int killAfterStep = 0;
-int stepsTaken = 0;
+// Crash tests: a child process makes one change and kills itself before its Nth call that
+// changes the disk, for N = 1, 2, ... until the change runs to its end.
+int killAtCall = 0;
+int callsMade = 0;
 
-void KillAtStep(const char*) {
-  if (++stepsTaken == killAfterStep) ::raise(SIGKILL);
-}
-
-// Runs `change` in a child killed after step `step`; true when the child was killed.
-bool RunKilledAfterStep(int step, const std::function<void()>& change) {
+// Runs `change` in a child killed before call `call`; true when the child was killed.
+bool RunKilledAtCall(int call, const std::function<void()>& change) {
   pid_t child = ::fork();
   if (child == 0) {
-    killAfterStep = step;
-    stepsTaken = 0;
-    SetFileStepHookForTesting(KillAtStep);
+    killAtCall = call;
+    callsMade = 0;
+    SetFileCallHookForTesting([](FileCall) {
+      if (++callsMade == killAtCall) ::raise(SIGKILL);
+      return true;
+    });
     change();
     ::_exit(0);
   }
@@ -503,9 +678,9 @@ TEST_F(RecordFileTest, AKillAtAnyStepOfAChangeLosesNoRecord) {
 
     int kills = 0;
     for (int step = 1; step < 50; ++step) {
-      SCOPED_TRACE("killed after step " + std::to_string(step));
+      SCOPED_TRACE("killed at call " + std::to_string(step));
       prepare();
-      if (!RunKilledAfterStep(step, change)) break;
+      if (!RunKilledAtCall(step, change)) break;
       ++kills;
       RecordFile file;
       ASSERT_TRUE(file.OpenDatabase(path.string())) << file.LastError();
@@ -528,13 +703,26 @@ TEST_F(RecordFileTest, AKillAtAnyStepOfAChangeLosesNoRecord) {
   int kills = 0;
   for (int step = 1; step < 50; ++step) {
     fs::remove(path);
-    if (!RunKilledAfterStep(step, [&] { CreateDatabase("crash", CategoryFields(), folder_); })) {
+    if (!RunKilledAtCall(step, [&] { CreateDatabase("crash", CategoryFields(), folder_); })) {
       break;
     }
     ++kills;
     if (fs::exists(path)) {
       EXPECT_EQ(ListFile(path), Records{});
     }
+    // What the killed writer left beside it goes when the folder is next used; the files of
+    // live writers stay.
+    const fs::path live = folder_ / "crash.kvt.tmp1-0";
+    WriteBytes(live, "");
+    RemoveStaleTemporaries(folder_);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, fs::exists(path) ? (std::vector<std::string>{"crash.kvt", "crash.kvt.tmp1-0"})
+                                      : std::vector<std::string>{"crash.kvt.tmp1-0"});
+    fs::remove(live);
   }
   EXPECT_GE(kills, 2);
 }

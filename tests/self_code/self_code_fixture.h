@@ -2,10 +2,16 @@
 // where the category files are created and searched.
 #pragma once
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -37,6 +43,13 @@ class SelfCodeFixture : public EditorFixture {
     for (const auto& [phrase, code] : records) {
       ASSERT_TRUE(file.AddRecord(Gbk(phrase), code));
     }
+  }
+  static std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
   }
   // Every record of the file of category k as "phrase|code", UTF-8.
   static std::vector<std::string> RecordsOf(int k) {

@@ -61,10 +61,17 @@ class SelfCodeManagerTest : public SelfCodeFixture {
 TEST_F(SelfCodeManagerTest, EveryLoadCreatesTheMissingCategoryFilesUnderTheirNames) {
   const char* const names[] = {"商务办公.kvt",    "聊天.kvt",   "文学 写作.kvt",
                                "科学 数物化.kvt", "动植物.kvt", "衣 食 住 行.kvt"};
+  // What a writer killed in the middle of a change left behind.
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string stale = "聊天.kvt.tmp" + std::to_string(gone) + "-0";
+  WriteFile(stale, "half a file");
   ASSERT_NE(Open(), nullptr);
   for (const char* name : names) {
     EXPECT_TRUE(fs::is_regular_file(name)) << name;
   }
+  EXPECT_FALSE(fs::exists(stale)) << "removed when the folder is next used";
   for (int k = 1; k <= 6; ++k) EXPECT_EQ(RecordsOf(k), List{}) << k;
   EXPECT_EQ(Messages(), List{});
 
@@ -258,9 +265,11 @@ TEST_F(SelfCodeManagerTest, DeleteTakesTheFirstMatchingRecordAndAlwaysTheLine) {
   user.Click(M("添加删除按钮"));  // nothing selected: nothing happens
   EXPECT_EQ(Lines().size(), 2u);
 
+  const auto sizeBefore = fs::file_size(FileOf(2));
   DeleteLine(1);
   EXPECT_EQ(Lines(), List{"中国zg"});
   EXPECT_EQ(RecordsOf(2), (List{"中 华|zh", "中国|zg"})) << "only the first equal record goes";
+  EXPECT_EQ(fs::file_size(FileOf(2)), sizeBefore - (1 + 30 + 15)) << "purged, not only marked";
   Search("zg");
   EXPECT_EQ(Lines(), List{"中国zg"}) << "the other is listed again";
 
@@ -268,6 +277,104 @@ TEST_F(SelfCodeManagerTest, DeleteTakesTheFirstMatchingRecordAndAlwaysTheLine) {
   DeleteLine(0);  // the line of a phrase holding a blank matches no record
   EXPECT_EQ(Lines(), List{});
   EXPECT_EQ(RecordsOf(2), (List{"中 华|zh", "中国|zg"})) << "no record went";
+}
+
+TEST_F(SelfCodeManagerTest, AFailedDeleteSaysWhyAndKeepsItsLine) {
+  struct HookOff {
+    ~HookOff() { self_code::SetFileCallHookForTesting(nullptr); }
+  } hookOff;
+  AddRecords(2, {{"中国", "zg"}, {"中华", "zh"}});
+  ASSERT_NE(Open(), nullptr);
+  Check(2);
+  Search("z");
+  const std::string before = ReadFile(FileOf(2));
+
+  // The flag cannot be written.
+  self_code::SetFileCallHookForTesting([](self_code::FileCall) { return false; });
+  DeleteLine(0);
+  self_code::SetFileCallHookForTesting(nullptr);
+  List messages = Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].starts_with("删除自编码失败了：")) << messages[0];
+  EXPECT_NE(messages[0].find("聊天.kvt"), std::string::npos) << messages[0];
+  EXPECT_EQ(Lines(), (List{"中国zg", "中华zh"}));
+  EXPECT_EQ(ReadFile(FileOf(2)), before);
+
+  // The file was damaged since it was opened.
+  WriteFile(FileOf(2), "not a record file");
+  DeleteLine(1);
+  EXPECT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Lines(), (List{"中国zg", "中华zh"}));
+  EXPECT_EQ(ReadFile(FileOf(2)), "not a record file");
+}
+
+TEST_F(SelfCodeManagerTest, AFileThatCannotBeUsedIsToldOnceWithItsNameAndReason) {
+  WriteFile(FileOf(2), "not a record file");
+  // The fields swapped: a phrase would land in the code field.
+  ASSERT_TRUE(self_code::CreateDatabase(
+      self_code::SelfCodeCategories()[2].name,
+      {{Gbk("编码"), self_code::kTextField, 15}, {Gbk("汉字"), self_code::kTextField, 30}}));
+  const std::string swapped = ReadFile(FileOf(3));
+  ASSERT_NE(Open(), nullptr);
+
+  Check(2);
+  List messages = Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("“聊天.kvt”"), std::string::npos) << messages[0];
+  Search("a");
+  Add("中国", "zg");
+  EXPECT_EQ(Messages(), List{"添加自编码失败了耶！"}) << "told once";
+  EXPECT_EQ(ReadFile(FileOf(2)), "not a record file");
+
+  Check(3);
+  messages = Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("“文学 写作.kvt”"), std::string::npos) << messages[0];
+  EXPECT_NE(messages[0].find("“编码”15字节、“汉字”30字节"), std::string::npos) << messages[0];
+  Add("中国", "zg");
+  EXPECT_EQ(Messages(), List{"添加自编码失败了耶！"});
+  EXPECT_EQ(ReadFile(FileOf(3)), swapped);
+}
+
+TEST_F(SelfCodeManagerTest, APhraseWithACharacterOutsideGbkIsNotAdded) {
+  ASSERT_NE(Open(), nullptr);
+  Check(2);
+  for (const char* phrase : {"笑😀", "𠀀字"}) {
+    Add(phrase, "x");
+    EXPECT_EQ(Messages(), List{"汉字或编码里有GBK以外的字符（如表情符号），不能添加！"});
+    EXPECT_EQ(Box("汉字框"), phrase);
+  }
+  Add("丄亃", "x");  // lead byte 0x81: inside GBK
+  EXPECT_EQ(Messages(), List{});
+  EXPECT_EQ(RecordsOf(2), List{"丄亃|x"});
+}
+
+TEST_F(SelfCodeManagerTest, RecordsPaddedWithBlanksAreListedAndDeletedLikeOurs) {
+  AddRecords(2, {{"中国", "zg"}, {"中华", "zh"}});
+  std::string bytes = ReadFile(FileOf(2));
+  const size_t header = bytes.size() - 2 * (1 + 30 + 15) - 1;
+  std::replace(bytes.begin() + static_cast<long>(header), bytes.end() - 1, '\0', ' ');
+  WriteFile(FileOf(2), bytes);
+  ASSERT_NE(Open(), nullptr);
+  Check(2);
+  Search("z");
+  EXPECT_EQ(Lines(), (List{"中国zg", "中华zh"}));
+  DeleteLine(0);
+  EXPECT_EQ(RecordsOf(2), List{"中华|zh"});
+  EXPECT_EQ(Messages(), List{});
+}
+
+TEST_F(SelfCodeManagerTest, AFileLockedByAnotherProgramIsWaitedForBrieflyThenTold) {
+  AddRecords(2, {{"中国", "zg"}});
+  ASSERT_NE(Open(), nullptr);
+  const int holder = ::open(FileOf(2).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  Check(2);
+  List messages = Messages();
+  ::close(holder);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("“聊天.kvt”正被另一个程序占用"), std::string::npos) << messages[0];
 }
 
 TEST_F(SelfCodeManagerTest, ThePhraseBoxAppendsTheInitialsOfItsFirstNineCharacters) {
@@ -288,6 +395,23 @@ TEST_F(SelfCodeManagerTest, ThePhraseBoxAppendsTheInitialsOfItsFirstNineCharacte
   user.DoubleClick(phrase);
   EXPECT_EQ(Box("汉字框"), "");
   EXPECT_EQ(Box("编码框"), "zhrmghg");
+
+  // The boundaries: 7 bytes derive a code, and the ninth character gives the ninth letter.
+  struct Case {
+    const char* pasted;
+    const char* code;
+  } cases[] = {
+      {"中华人", ""},
+      {"中华人a", "zhr"},
+      {"中华人民共和国万岁", "zhrmghgws"},
+      {"中华人民共和国万岁万", "zhrmghgws"},
+  };
+  for (const Case& c : cases) {
+    user.Click(M("添加清空按钮"));
+    platform.SetClipboard(Gbk(c.pasted));
+    runtime.SendControlMessage(phrase, ui::kWmPaste);
+    EXPECT_EQ(Box("编码框"), c.code) << c.pasted;
+  }
 }
 
 TEST_F(SelfCodeManagerTest, RecallTakesTheRecordListedLastWithItsBlanks) {

@@ -122,5 +122,46 @@ TEST_F(SelfCodeSearchTest, AMissingFileListsNothingAndIsNotCreated) {
   EXPECT_FALSE(fs::exists(FileOf(5)));
 }
 
+TEST_F(SelfCodeSearchTest, AFileThatCannotBeUsedIsToldOnceAndALockedOneSkipped) {
+  AddRecords(2, {{"甲", "ab"}});
+  AddRecords(3, {{"乙", "ab"}});
+  WriteFile(FileOf(5), "not a record file");
+  CheckCategory(5);
+  Type("a");
+  Type("b");
+  ASSERT_EQ(platform.messageBoxes.size(), 1u) << "once, not at every key";
+  EXPECT_NE(Utf8(platform.messageBoxes[0].text).find("“动植物.kvt”"), std::string::npos);
+  EXPECT_EQ(Phrases(), List{});
+  Esc();
+
+  // Another program holds the lock: this key finds nothing there, silently, and the next key
+  // after it lets go finds the phrases again.
+  CheckCategory(2);
+  const int holder = ::open(FileOf(2).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  Type("a");
+  EXPECT_EQ(Phrases(), List{});
+  ::close(holder);
+  Type("b");
+  EXPECT_EQ(Phrases(), List{"甲"});
+  Esc();
+
+  // Fields of another layout are never read as a phrase and a code.
+  fs::remove(FileOf(3));
+  ASSERT_TRUE(self_code::CreateDatabase(
+      self_code::SelfCodeCategories()[2].name,
+      {{Gbk("编码"), self_code::kTextField, 15}, {Gbk("汉字"), self_code::kTextField, 30}}));
+  {
+    self_code::RecordFile swapped;
+    ASSERT_TRUE(swapped.OpenDatabase(FileOf(3)));
+    ASSERT_TRUE(swapped.AddRecord("ab", Gbk("乙")));
+  }
+  CheckCategory(3);
+  Type("ab");
+  EXPECT_EQ(Phrases(), List{});
+  EXPECT_EQ(platform.messageBoxes.size(), 2u);
+}
+
 }  // namespace
 }  // namespace lange::testing

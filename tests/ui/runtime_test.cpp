@@ -174,6 +174,12 @@ TEST_F(RuntimeTest, OwnedWindowsGoWithTheirOwner) {
   EXPECT_TRUE(owned->Disposed());
 }
 
+WindowSpec FirstFocusOn(const char* control) {
+  WindowSpec spec;
+  spec.firstFocus = control;
+  return spec;
+}
+
 TEST(FormCheck, UnknownNamesAreRefusedAtLoad) {
   headless::HeadlessPlatform platform;
   Runtime runtime(platform);
@@ -189,6 +195,7 @@ TEST(FormCheck, UnknownNamesAreRefusedAtLoad) {
       {"control", {"f4", {}, {}, {{"nobody", Event::Clicked, "H"}}}},
       {"handler", {"f5", {}, {{"c", ControlKind::Button, "", 0, 0, 1, 1, {}}}, {{"c", Event::Clicked, "Nope"}}}},
       {"parent", {"f6", {}, {{"c", ControlKind::Button, "nobody", 0, 0, 1, 1, {}}}, {}}},
+      {"first focus", {"f7", FirstFocusOn("nobody"), {}, {}}},
   };
   for (auto& c : cases) {
     runtime.RegisterForm(c.form);

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEnterEvent>
@@ -32,6 +31,7 @@
 #include <unordered_map>
 
 #include "text/gbk.h"
+#include "ui/qt/colour_combo.h"
 #include "ui/qt/document_text.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/pictures.h"
@@ -536,6 +536,7 @@ class LineEditView : public EditWidget<QLineEdit> {
     connect(this, &QLineEdit::cursorPositionChanged, this, [this] { QueuePush(); });
     connect(this, &QLineEdit::selectionChanged, this, [this] { QueuePush(); });
   }
+
  protected:
   QString RawText() const override { return text(); }
   void ReplaceRange(int from, int to, const QString& with) override {
@@ -750,6 +751,8 @@ class ListView : public View<QListWidget> {
                                      : QAbstractItemView::SingleSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setContextMenuPolicy(Qt::NoContextMenu);
+    // Every item is one line of one font; the list then never measures the items it adds.
+    setUniformItemSizes(true);
     SetFrameFor(this, c.GetBorder());
     connect(this, &QListWidget::itemSelectionChanged, this, [this] { PushSelection(); });
   }
@@ -757,14 +760,9 @@ class ListView : public View<QListWidget> {
   std::vector<QWidget*> InputWidgets() override { return {this, viewport()}; }
   void Apply(Prop prop) override {
     switch (prop) {
-      case Prop::Items: {
-        pulling_ = true;
-        clear();
-        for (const std::string& item : control_.Items()) addItem(CaptionText(item));
-        pulling_ = false;
-        Apply(Prop::ItemSelection);
+      case Prop::Items:
+        ApplyItems();
         break;
-      }
       case Prop::ItemSelection: {
         pulling_ = true;
         std::vector<int> selected = control_.SelectedIndexes();
@@ -790,6 +788,44 @@ class ListView : public View<QListWidget> {
   }
 
  private:
+  // Each change of the items arrives alone: one added at the end, one deleted, or all gone.
+  // Those are made in the widget as they are, so a search that adds thousands of matches
+  // costs one insertion each instead of a rebuild of the whole list each time. Anything else
+  // (the first showing) rebuilds.
+  void ApplyItems() {
+    const std::vector<std::string>& items = control_.Items();
+    pulling_ = true;
+    bool appended = false;
+    if (items.empty()) {
+      clear();
+      shown_.clear();
+    } else if (items.size() == shown_.size() + 1 &&
+               (shown_.empty() || items[shown_.size() - 1] == shown_.back())) {
+      addItem(CaptionText(items.back()));
+      shown_.push_back(items.back());
+      appended = true;
+    } else if (size_t gone = 0; items.size() + 1 == shown_.size()) {
+      while (gone < items.size() && items[gone] == shown_[gone]) ++gone;
+      if (std::equal(items.begin() + static_cast<long>(gone), items.end(),
+                     shown_.begin() + static_cast<long>(gone) + 1)) {
+        delete takeItem(static_cast<int>(gone));
+        shown_.erase(shown_.begin() + static_cast<long>(gone));
+      } else {
+        Rebuild();
+      }
+    } else {
+      Rebuild();
+    }
+    pulling_ = false;
+    // An added item is never selected; any other change may have moved the selection.
+    if (!appended) Apply(Prop::ItemSelection);
+  }
+  void Rebuild() {
+    clear();
+    shown_ = control_.Items();
+    for (const std::string& item : shown_) addItem(CaptionText(item));
+  }
+
   void PushSelection() {
     if (pulling_ || Gone(control_)) return;
     std::vector<int> selected = control_.SelectedIndexes();
@@ -800,6 +836,7 @@ class ListView : public View<QListWidget> {
     }
   }
   bool pulling_ = false;
+  std::vector<std::string> shown_;  // the items as the widget shows them
 };
 
 // --- Containers and drawings ---------------------------------------------------------------
@@ -1002,62 +1039,21 @@ class TabView : public View<QWidget> {
 
 // The colour picker: a drop-down of the usual colours, and any other colour by the system's
 // colour chooser. Every pick raises ColourChanged.
-class ColourView : public View<QComboBox> {
+class ColourView : public View<ColourCombo> {
  public:
   ColourView(Control& c, QWidget* parent) : View(c, parent) {
-    static const struct {
-      const char* name;
-      QRgb rgb;
-    } kColours[] = {
-        {"黑色", 0x000000}, {"白色", 0xFFFFFF},   {"红色", 0xFF0000}, {"绿色", 0x00FF00},
-        {"蓝色", 0x0000FF}, {"黄色", 0xFFFF00},   {"青色", 0x00FFFF}, {"品红", 0xFF00FF},
-        {"灰色", 0x808080}, {"银色", 0xC0C0C0},   {"深红", 0x800000}, {"深绿", 0x008000},
-        {"深蓝", 0x000080}, {"橄榄色", 0x808000}, {"蓝绿", 0x008080}, {"紫色", 0x800080}};
-    for (const auto& colour : kColours)
-      AddColour(QString::fromUtf8(colour.name), QColor(colour.rgb));
-    addItem(QString::fromUtf8("其他颜色…"));
-    connect(this, QOverload<int>::of(&QComboBox::activated), this,
-            [this](int index) { Pick(index); });
+    onPicked = [this](const QColor& colour) {
+      if (Gone(control_)) return;
+      Input(control_).PickColour(control_, Rgb{colour.red(), colour.green(), colour.blue()});
+    };
   }
   MouseMode Mode() const override { return MouseMode::Own; }
   void Apply(Prop prop) override {
     if (prop == Prop::Colour) {
-      QColor colour = Q(control_.Colour());
-      int found = findData(colour);
-      if (found < 0) {
-        insertItem(count() - 1, QString("#%1").arg(colour.rgb() & 0xFFFFFF, 6, 16, QChar('0')));
-        found = count() - 2;
-        SetSwatch(found, colour);
-      }
-      setCurrentIndex(found);
+      SetColour(Q(control_.Colour()));
       return;
     }
     ControlView::Apply(prop);
-  }
-
- private:
-  void AddColour(const QString& name, const QColor& colour) {
-    addItem(name);
-    SetSwatch(count() - 1, colour);
-  }
-  void SetSwatch(int index, const QColor& colour) {
-    QPixmap swatch(16, 12);
-    swatch.fill(colour);
-    QPainter(&swatch).drawRect(0, 0, 15, 11);
-    setItemIcon(index, QIcon(swatch));
-    setItemData(index, colour);
-  }
-  void Pick(int index) {
-    if (Gone(control_)) return;
-    QColor colour = itemData(index).value<QColor>();
-    if (!colour.isValid()) {
-      colour = QColorDialog::getColor(Q(control_.Colour()), window());
-      if (!colour.isValid() || Gone(control_)) {
-        Apply(Prop::Colour);
-        return;
-      }
-    }
-    Input(control_).PickColour(control_, Rgb{colour.red(), colour.green(), colour.blue()});
   }
 };
 

@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -17,16 +19,19 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 
 #include "text/gbk.h"
 #include "ui/qt/control_views.h"
+#include "ui/qt/font_dialog.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/pictures.h"
 #include "ui/user_input.h"
@@ -47,7 +52,9 @@ struct NativeWindow {
   std::map<const Control*, QTimer*> timers;
   QEventLoop* loop = nullptr;
   int blocked = 0;  // modal loads under way that were started while this window was open
+  bool shown = false;
   bool disposed = false;
+  QElapsedTimer lastRepaint;  // since the last repaint asked for by the program
 };
 
 NativeWindow* NativeOf(Window& window) {
@@ -315,6 +322,17 @@ void QtPlatform::WindowCreated(Window& window) {
 void QtPlatform::WindowShown(Window& window) {
   NativeWindow* n = NativeOf(window);
   if (n == nullptr || n->disposed || !n->top) return;
+  if (!n->shown) {
+    n->shown = true;
+    // A window hears its size as it is first shown, so a handler that lays out its controls
+    // on Resized has done so before the user sees them.
+    UserInput(window.GetRuntime()).ResizeClient(window, n->client->width(), n->client->height());
+    if (window.Disposed() || !n->top) return;
+    const std::string& first = window.Settings().firstFocus;
+    if (!first.empty() && window.Focused() == nullptr)
+      window.GetRuntime().GiveFocus(window.Get(first));
+    if (window.Disposed() || !n->top) return;
+  }
   n->top->show();
   n->top->raise();
   n->top->activateWindow();
@@ -400,9 +418,21 @@ void QtPlatform::GiveFocus(Control& control) {
   view->Widget()->setFocus(Qt::OtherFocusReason);
 }
 
+// A search asks for a repaint after every match. The screen shows one frame per refresh
+// period, so a repaint comes at once only when a frame has passed since the last; the others
+// are left to the next paint, which Qt merges into one. A long search thus still shows its
+// progress, and thousands of matches cost a few repaints.
 void QtPlatform::RefreshDisplay(Window& window) {
   NativeWindow* n = NativeOf(window);
-  if (n != nullptr && n->top && n->top->isVisible()) n->top->repaint();
+  if (n == nullptr || !n->top || !n->top->isVisible()) return;
+  const QScreen* screen = n->top->screen();
+  const qreal hertz = screen != nullptr && screen->refreshRate() > 1 ? screen->refreshRate() : 60;
+  if (n->lastRepaint.isValid() && n->lastRepaint.nsecsElapsed() < qint64(1e9 / hertz)) {
+    n->top->update();
+    return;
+  }
+  n->top->repaint();
+  n->lastRepaint.start();
 }
 
 std::vector<MessageBoxButton> MessageBoxButtons(int style) {
@@ -504,24 +534,27 @@ std::vector<std::string> FileDialogFilters(const std::string& filterUtf8) {
 bool QtPlatform::ShowCommonDialog(Control& dialog) {
   QWidget* parent = QApplication::activeWindow();
   const QString title = Utf8Of(dialog.DialogTitle());
-  if (dialog.GetDialogKind() == DialogKind::Font) {
-    QFontDialog fonts(DefaultFont(), parent);
-    fonts.setOption(QFontDialog::DontUseNativeDialog);
-    if (!title.isEmpty()) fonts.setWindowTitle(title);
+  // Tests answer the dialog once it is on the screen.
+  auto run = [this](QDialog& shown) {
     if (onDialog) {
-      QPointer<QFontDialog> guard = &fonts;
-      QTimer::singleShot(0, &fonts, [this, guard] {
+      QPointer<QDialog> guard = &shown;
+      QTimer::singleShot(0, &shown, [this, guard] {
         if (guard) onDialog(*guard);
       });
     }
-    if (fonts.exec() != QDialog::Accepted) return false;
-    // The font dialog has no colour: the colour chosen stays what it was.
-    dialog.SetChosen(SpecFor(fonts.selectedFont()), dialog.ChosenColour());
+    return shown.exec() == QDialog::Accepted;
+  };
+  if (dialog.GetDialogKind() == DialogKind::Font) {
+    FontDialog fonts(parent);
+    if (!title.isEmpty()) fonts.setWindowTitle(title);
+    if (!run(fonts)) return false;
+    dialog.SetChosen(fonts.ChosenFont(), fonts.ChosenColour());
     return true;
   }
   const bool open = dialog.GetDialogKind() == DialogKind::Open;
   QFileDialog files(parent);
-  files.setOption(QFileDialog::DontUseNativeDialog);
+  // The filters' descriptions already show their patterns: "文本文件（*.txt）".
+  files.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
   if (!title.isEmpty()) files.setWindowTitle(title);
   files.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   files.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -530,15 +563,11 @@ bool QtPlatform::ShowCommonDialog(Control& dialog) {
     filters << QString::fromUtf8(f);
   }
   if (!filters.isEmpty()) files.setNameFilters(filters);
-  if (!dialog.DefaultSuffix().empty()) files.setDefaultSuffix(Utf8Of(dialog.DefaultSuffix()));
+  // A name typed without a suffix gets one when saving; opening takes the name as typed.
+  if (!open && !dialog.DefaultSuffix().empty())
+    files.setDefaultSuffix(Utf8Of(dialog.DefaultSuffix()));
   if (!dialog.FileName().empty()) files.selectFile(QFile::decodeName(dialog.FileName().c_str()));
-  if (onDialog) {
-    QPointer<QFileDialog> guard = &files;
-    QTimer::singleShot(0, &files, [this, guard] {
-      if (guard) onDialog(*guard);
-    });
-  }
-  if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return false;
+  if (!run(files) || files.selectedFiles().isEmpty()) return false;
   // A file name is a path for the file system, in its own encoding, not a text of the model.
   dialog.SetFileName(QFile::encodeName(files.selectedFiles().front()).toStdString());
   return true;
@@ -619,7 +648,26 @@ QWidget* QtPlatform::WidgetOf(Control& control) {
   return view == nullptr ? nullptr : view->Widget();
 }
 
+void InstallTranslations() {
+  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  auto* translator = new QTranslator(qApp);
+  // The program speaks Chinese: Qt's dialogs do too, in the system's own variant of it where
+  // Qt has one.
+  const QLocale system = QLocale::system();
+  const bool loaded =
+      (system.language() == QLocale::Chinese &&
+       translator->load(system, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) ||
+      translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                       QStringLiteral("_"), folder);
+  if (loaded) {
+    QCoreApplication::installTranslator(translator);
+  } else {
+    delete translator;
+  }
+}
+
 void InstallApplicationLook() {
+  InstallTranslations();
   if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) {
     QApplication::setStyle(style);
     QApplication::setPalette(style->standardPalette());

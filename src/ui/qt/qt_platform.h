@@ -53,9 +53,12 @@ class QtPlatform : public Platform {
   InputBlocker* blocker_;
 };
 
-// The application-wide look: the Song face as the default font, the classic style, the
-// program's icon. Call once after the QApplication exists.
+// The application-wide look: Qt's own texts in Chinese, the Song face as the default font,
+// the classic style, the program's icon. Call once after the QApplication exists.
 void InstallApplicationLook();
+// Qt's translation of its own dialogs: the system's language when it is a Chinese one Qt
+// has, simplified Chinese otherwise.
+void InstallTranslations();
 
 // Message-box styles to Qt: the buttons of the low four bits and the icon of the next four,
 // and the result of a button, Windows' identifier minus one.
