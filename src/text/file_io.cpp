@@ -126,9 +126,26 @@ Replaced ReplaceByRename(const std::string& target, const struct stat* old,
   return FlushFolderOf(target) ? Replaced::Yes : Replaced::Failed;
 }
 
+// Makes sure the disk has room for the new text before any old byte is overwritten.
+bool ReserveRoom(int fd, off_t oldSize, std::string_view bytes) {
+  const auto newSize = static_cast<off_t>(bytes.size());
+  if (newSize == 0) return true;
+  if (Call("fallocate", [&] { return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, newSize); }) == 0) {
+    return true;
+  }
+  if (errno != EOPNOTSUPP && errno != ENOSYS) return false;
+  // A file system without reservations: the part past the old end is written first, and cut
+  // off again if the disk is full, so the old text stays whole either way.
+  if (newSize <= oldSize) return true;
+  if (WriteAt(fd, bytes.substr(static_cast<size_t>(oldSize)), oldSize, "write end") && Flush(fd)) {
+    return true;
+  }
+  Truncate(fd, oldSize);
+  return false;
+}
+
 // Overwrites the file itself: the only way to keep its other names, or to save in a folder
-// we may not write. The space is reserved first, so that a full disk fails before the first
-// old byte is overwritten.
+// we may not write.
 bool WriteInPlace(const std::string& target, const struct stat& old, std::string_view bytes) {
   Fd fd(Call("open", [&] { return ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); }));
   struct stat info {};
@@ -136,23 +153,9 @@ bool WriteInPlace(const std::string& target, const struct stat& old, std::string
   if (!S_ISREG(info.st_mode) || info.st_dev != old.st_dev || info.st_ino != old.st_ino) {
     return false;
   }
-  const auto newSize = static_cast<off_t>(bytes.size());
-  if (newSize > 0 && Call("fallocate", [&] {
-                       return ::fallocate(fd.Get(), FALLOC_FL_KEEP_SIZE, 0, newSize);
-                     }) != 0) {
-    if (errno != EOPNOTSUPP && errno != ENOSYS) return false;
-    // Without reservations the part past the old end is written first, and cut off again
-    // if the disk is full: the old text stays whole either way.
-    if (newSize > info.st_size) {
-      if (!WriteAt(fd.Get(), bytes.substr(static_cast<size_t>(info.st_size)), info.st_size,
-                   "write end") ||
-          !Flush(fd.Get())) {
-        Truncate(fd.Get(), info.st_size);
-        return false;
-      }
-    }
-  }
-  bool ok = WriteAt(fd.Get(), bytes, 0, "write") && Truncate(fd.Get(), newSize) && Flush(fd.Get());
+  if (!ReserveRoom(fd.Get(), info.st_size, bytes)) return false;
+  bool ok = WriteAt(fd.Get(), bytes, 0, "write") &&
+            Truncate(fd.Get(), static_cast<off_t>(bytes.size())) && Flush(fd.Get());
   return fd.Close() && ok;
 }
 

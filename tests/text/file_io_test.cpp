@@ -240,31 +240,36 @@ TEST_F(FileTest, FlushedBeforeRenamedAndBeforeDone) {
   EXPECT_LT(position("write", true), position("fsync", true));
 }
 
+// How a save goes: by a copy renamed over the file, or into the file itself (a hard-linked one).
+enum class Route { Renamed, InPlace };
+// What the user is told, and what the file then holds.
+enum class Outcome { Saved, FailedOldTextKept, FailedNewTextThere };
+
 struct FaultCase {
   const char* name;
-  bool hardLinked;  // then written in place
+  Route route;
   std::map<std::string, int> failures;
-  bool saved;
-  bool newTextLeft;
+  Outcome outcome;
 };
 
 // A failed call leaves the old text whole, or the whole new one where it failed after the new
 // text was in place, and the save is reported as failed.
 TEST_F(FileTest, AFailingCallLeavesTheOldTextOrTheNewAndIsReported) {
+  using enum Route;
+  using enum Outcome;
   const FaultCase cases[] = {
-      {"disk full while writing the copy", false, {{"write", ENOSPC}}, false, false},
-      {"i/o error while flushing the copy", false, {{"fsync", EIO}}, false, false},
-      {"rename refused", false, {{"rename", EIO}}, false, false},
-      {"the renamed file not flushed", false, {{"fsync folder", EIO}}, false, true},
-      {"no copy can be made", false, {{"create", ENOSPC}}, true, true},
-      {"disk full when reserving", true, {{"fallocate", ENOSPC}}, false, false},
+      {"disk full while writing the copy", Renamed, {{"write", ENOSPC}}, FailedOldTextKept},
+      {"i/o error while flushing the copy", Renamed, {{"fsync", EIO}}, FailedOldTextKept},
+      {"rename refused", Renamed, {{"rename", EIO}}, FailedOldTextKept},
+      {"the renamed file not flushed", Renamed, {{"fsync folder", EIO}}, FailedNewTextThere},
+      {"no copy can be made", Renamed, {{"create", ENOSPC}}, Saved},
+      {"disk full when reserving", InPlace, {{"fallocate", ENOSPC}}, FailedOldTextKept},
       {"no reservations, disk full past the old end",
-       true,
+       InPlace,
        {{"fallocate", EOPNOTSUPP}, {"write end", ENOSPC}},
-       false,
-       false},
-      {"no reservations, room enough", true, {{"fallocate", EOPNOTSUPP}}, true, true},
-      {"i/o error while flushing in place", true, {{"fsync", EIO}}, false, true},
+       FailedOldTextKept},
+      {"no reservations, room enough", InPlace, {{"fallocate", EOPNOTSUPP}}, Saved},
+      {"i/o error while flushing in place", InPlace, {{"fsync", EIO}}, FailedNewTextThere},
   };
   const std::string old = "the old text";
   const std::string text = "the new text, longer than the old";
@@ -273,11 +278,11 @@ TEST_F(FileTest, AFailingCallLeavesTheOldTextOrTheNewAndIsReported) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     Put(Path("doc.txt"), old);
-    if (c.hardLinked) fs::create_hard_link(dir_ / "doc.txt", dir_ / "other.txt");
+    if (c.route == InPlace) fs::create_hard_link(dir_ / "doc.txt", dir_ / "other.txt");
     calls.failures = c.failures;
 
-    EXPECT_EQ(WriteWholeFile(Path("doc.txt"), text), c.saved);
-    EXPECT_EQ(Bytes(Path("doc.txt")), c.newTextLeft ? text : old);
+    EXPECT_EQ(WriteWholeFile(Path("doc.txt"), text), c.outcome == Saved);
+    EXPECT_EQ(Bytes(Path("doc.txt")), c.outcome == FailedOldTextKept ? old : text);
     EXPECT_EQ(Others({"doc.txt", "other.txt"}), std::vector<std::string>{});
   }
 }
@@ -296,19 +301,20 @@ bool SaveKilledBefore(size_t step, const std::string& name, const std::string& t
 TEST_F(FileTest, AKillAtAnyStepLeavesTheOldTextOrTheNew) {
   const std::string old = "the old text";
   const std::string text = "the new text, a little longer";
-  for (bool hardLinked : {false, true}) {
-    SCOPED_TRACE(hardLinked ? "in place" : "renamed");
+  for (Route route : {Route::Renamed, Route::InPlace}) {
+    SCOPED_TRACE(route == Route::InPlace ? "in place" : "renamed");
     auto prepare = [&] {
       fs::remove_all(dir_);
       fs::create_directories(dir_);
       Put(Path("doc.txt"), old);
-      if (hardLinked) fs::create_hard_link(dir_ / "doc.txt", dir_ / "other.txt");
+      if (route == Route::InPlace) fs::create_hard_link(dir_ / "doc.txt", dir_ / "other.txt");
     };
     prepare();
     calls.seen.clear();
     ASSERT_TRUE(WriteWholeFile(Path("doc.txt"), text));
     const std::vector<std::string> steps = calls.seen;
-    const auto turn = std::find(steps.begin(), steps.end(), hardLinked ? "write" : "rename");
+    const auto turn =
+        std::find(steps.begin(), steps.end(), route == Route::InPlace ? "write" : "rename");
     ASSERT_NE(turn, steps.end());
     const size_t lastStepOfTheOldText = static_cast<size_t>(turn - steps.begin()) + 1;
 
