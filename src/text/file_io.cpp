@@ -86,8 +86,8 @@ bool FlushFolderOf(const std::string& name) {
 }
 
 // A new empty file beside `name`, created as any new file there would be (0666 less the umask,
-// the folder's default permissions). Its name is short, so that it fits beside a name of the
-// longest length the folder allows.
+// or as the folder's default access list says). Its name is short, so that it fits beside a
+// name of the longest length the folder allows.
 std::optional<std::pair<Fd, std::string>> CreateBeside(const std::string& name) {
   static std::atomic<unsigned> counter{0};
   const std::filesystem::path folder = FolderOf(name);
