@@ -42,6 +42,13 @@ void ReportFileError(Window& w, const char* messageStart, const std::string& pat
                                 ui::kMbStopOk, Gbk("错误"));
 }
 
+void ReportTooLarge(Window& w, const std::string& path) {
+  w.GetRuntime().ShowMessageBox(
+      Gbk("文件“") + text::Utf8ToGbk(path) + Gbk("”大于 ") +
+          text::ToText(static_cast<int>(text::kLargestReadableFile >> 20)) + Gbk(" MB，不能打开！"),
+      ui::kMbStopOk, Gbk("错误"));
+}
+
 // The document file is the text's bytes exactly. A failed write is reported, so that no
 // command takes it for a save and drops the text; the old file stays whole.
 bool WriteDocument(Window& w, const std::string& path) {
@@ -84,9 +91,14 @@ void OpenTextFile(Window& w) {
   dialog.SetDialogKind(ui::DialogKind::Open);
   if (!w.GetRuntime().ShowCommonDialog(dialog)) return;
   // A file that cannot be read must not pass for an empty one: the text stays.
-  std::optional<std::string> bytes = text::ReadWholeFile(dialog.FileName());
+  text::ReadFailure failure{};
+  std::optional<std::string> bytes = text::ReadWholeFile(dialog.FileName(), &failure);
   if (!bytes) {
-    ReportFileError(w, "读取文件“", dialog.FileName());
+    if (failure == text::ReadFailure::TooLarge) {
+      ReportTooLarge(w, dialog.FileName());
+    } else {
+      ReportFileError(w, "读取文件“", dialog.FileName());
+    }
     return;
   }
   TextArea(w).SetText(text::BytesToValue(*bytes));
@@ -252,7 +264,8 @@ void RegisterEditorCommands(ui::Runtime& runtime) {
   runtime.RegisterHandler("SaveTextFile", ui::Procedure(SaveTextFile));
   runtime.RegisterHandler("ChooseTextFont", ui::Procedure(ChooseTextFont));
   runtime.RegisterHandler("ExitEditor", ui::Procedure(ExitEditor));
-  runtime.RegisterHandler("OpenSelfCodeManagerFromEditor", ui::Procedure(OpenSelfCodeManagerFromEditor));
+  runtime.RegisterHandler("OpenSelfCodeManagerFromEditor",
+                          ui::Procedure(OpenSelfCodeManagerFromEditor));
   runtime.RegisterHandler("OpenColourWindow", OpenWindow(kColourWindow, ui::Modality::Modal));
   runtime.RegisterHandler("OpenUsageWindow", OpenWindow(kUsageWindow, ui::Modality::Modal));
   runtime.RegisterHandler("OpenAboutWindowFromMenu", OpenWindow(kAboutWindow, ui::Modality::Modal));

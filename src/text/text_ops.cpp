@@ -1,12 +1,7 @@
 // The byte-string operations of the model texts.
 #include "text/text_ops.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -147,93 +142,5 @@ long long IntegerPart(double value) {
 Text TextToBytes(std::string_view text) { return Text(text); }
 
 Text BytesToValue(std::string_view bytes) { return Text(bytes); }
-
-bool FileExists(const std::string& name) {
-  struct stat info {};
-  return ::stat(name.c_str(), &info) == 0;
-}
-
-std::optional<std::string> ReadWholeFile(const std::string& name) {
-  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  std::string bytes;
-  bytes.reserve(static_cast<size_t>(info.st_size));
-  char buffer[65536];
-  while (true) {
-    ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (got == 0) break;
-    bytes.append(buffer, static_cast<size_t>(got));
-  }
-  ::close(fd);
-  return bytes;
-}
-
-namespace {
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(put));
-  }
-  return true;
-}
-
-std::string FolderOf(const std::string& name) {
-  size_t slash = name.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return name.substr(0, slash);
-}
-
-}  // namespace
-
-bool WriteWholeFile(const std::string& name, std::string_view bytes) {
-  if (name.empty()) return false;
-  // An existing file keeps its permissions; a new one gets the usual 0666 less the umask.
-  mode_t mode = 0666;
-  struct stat info {};
-  bool exists = ::stat(name.c_str(), &info) == 0;
-  if (exists) {
-    if (S_ISDIR(info.st_mode)) return false;
-    mode = info.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode &= ~mask;
-  }
-  std::string temp = name + ".lange-save-XXXXXX";
-  std::vector<char> pattern(temp.begin(), temp.end());
-  pattern.push_back('\0');
-  int fd = ::mkstemp(pattern.data());
-  if (fd < 0) return false;
-  std::string tempName(pattern.data());
-  bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(tempName.c_str(), name.c_str()) == 0;
-  if (!ok) {
-    ::unlink(tempName.c_str());
-    return false;
-  }
-  int dir = ::open(FolderOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
-}
 
 }  // namespace lange::text

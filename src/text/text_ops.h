@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/file_io.h"
+
 namespace lange::text {
 
 // A text of the model: GBK bytes. Lengths and positions count bytes; -1 means not found.
@@ -42,13 +44,5 @@ Text BytesToValue(std::string_view bytes);
 // (zh, ch, sh stay two letters; a syllable without an initial gives the empty text).
 Text CharacterPinyin(std::string_view character, int reading = 1);
 Text PinyinInitial(std::string_view character, int reading = 1);
-
-// Files. A name without a folder lies in the working directory.
-bool FileExists(const std::string& name);
-// The whole file, or nothing when it cannot be read (missing, no permission, a folder).
-std::optional<std::string> ReadWholeFile(const std::string& name);
-// Replaces the file's content with exactly these bytes. The new content is written beside
-// the file and renamed over it, so a failure half way never leaves a truncated file behind.
-bool WriteWholeFile(const std::string& name, std::string_view bytes);
 
 }  // namespace lange::text

@@ -1,5 +1,8 @@
 // The editor's commands as a user meets them: the question about changes, files, undo, the
 // private copy store, the font, the layout and the windows opened from the editor.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -233,13 +236,20 @@ TEST_F(EditorFiles, FailedSaveIsReportedAndKeepsTheText) {
 }
 
 // A file that cannot be read is no empty file: the text stays. An empty file opens empty.
+// Nothing waits on a pipe or device; the alarm turns such a hang into a failure.
 TEST_F(EditorFiles, UnreadableFileIsReportedAndKeepsTheText) {
   std::filesystem::create_directory(Path("文件夹"));
   WriteFile(Path("空.txt"), "");
+  ASSERT_EQ(::mkfifo(Path("管道").c_str(), 0600), 0);
   const struct {
     std::string path;
     bool readable;
-  } cases[] = {{Path("文件夹"), false}, {Path("不存在.txt"), false}, {Path("空.txt"), true}};
+  } cases[] = {{Path("文件夹"), false},
+               {Path("不存在.txt"), false},
+               {Path("管道"), false},
+               {"/dev/zero", false},
+               {Path("空.txt"), true}};
+  ::alarm(20);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     platform.messageBoxes.clear();
@@ -261,6 +271,26 @@ TEST_F(EditorFiles, UnreadableFileIsReportedAndKeepsTheText) {
       EXPECT_EQ(platform.messageBoxes[1].title, Gbk("错误"));
     }
   }
+  ::alarm(0);
+}
+
+// A file larger than a text may be is refused before it is read, saying why; the text stays.
+TEST_F(EditorFiles, TooLargeFileIsRefusedAndKeepsTheText) {
+  const std::string path = Path("大文件.txt");
+  WriteFile(path, "");
+  std::filesystem::resize_file(path, static_cast<uintmax_t>(text::kLargestReadableFile) + 1);
+  TextArea().SetText(Gbk("原来的文本"));
+  platform.AnswerMessageBox(ui::kIdNo);
+  SaveTo(path);
+
+  Run(Command::Open);
+
+  EXPECT_EQ(TextArea().Text(), Gbk("原来的文本"));
+  ASSERT_EQ(platform.messageBoxes.size(), 2u);
+  EXPECT_EQ(platform.messageBoxes[1].text,
+            Gbk("文件“") + text::Utf8ToGbk(path) + Gbk("”大于 4 MB，不能打开！"));
+  EXPECT_EQ(platform.messageBoxes[1].style, ui::kMbStopOk);
+  EXPECT_EQ(platform.messageBoxes[1].title, Gbk("错误"));
 }
 
 TEST_F(EditorFiles, SaveAsTitleStaysOnTheSaveDialog) {

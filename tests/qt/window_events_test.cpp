@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "qt_fixture.h"
 #include "ui/form.h"
@@ -153,6 +154,50 @@ TEST_F(WindowEventsTest, AMessageBoxAnswerReachesTheHandler) {
     EXPECT_EQ(answer, c.result);
     EXPECT_GT(ticksWhileOpen, 0);
   }
+}
+
+// A message quotes names from outside: markup in them is shown as typed, never rendered.
+TEST_F(WindowEventsTest, AMessageBoxShowsItsTextAsPlainText) {
+  const char* message = "保存文件“/tmp/<b>粗</b><img src=x>.txt”失败！";
+  platform.onMessageBox = [&](QMessageBox& box) {
+    EXPECT_EQ(box.textFormat(), Qt::PlainText);
+    EXPECT_EQ(box.text(), Q(message));
+    box.done(0);
+  };
+  runtime.ShowMessageBox(Gbk(message), ui::kMbStopOk, Gbk("错误"));
+}
+
+// So does Qt's own warning in the save dialog, which quotes the typed name.
+TEST_F(WindowEventsTest, TheSaveDialogsWarningShowsTheNameAsPlainText) {
+  namespace fs = std::filesystem;
+  const fs::path folder =
+      fs::temp_directory_path() / ("lange-qt-markup-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  const char* name = "<b>粗<b>.txt";
+  std::ofstream(folder / name) << "x";
+  ui::Control& dialog = window->Get("对话框");
+  dialog.SetDialogKind(ui::DialogKind::Save);
+  std::optional<Qt::TextFormat> format;
+  QString warning;
+  platform.onDialog = [&](QDialog& shown) {
+    auto* files = qobject_cast<QFileDialog*>(&shown);
+    ASSERT_NE(files, nullptr);
+    files->setDirectory(QString::fromStdString(folder.string()));
+    files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(Q(name));
+    QTimer::singleShot(0, files, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        format = box->textFormat();
+        warning = box->text();
+        box->reject();
+      }
+    });
+    static_cast<QDialog*>(files)->accept();
+    if (shown.isVisible()) shown.reject();
+  };
+  EXPECT_FALSE(runtime.ShowCommonDialog(dialog)) << "the file is not to be replaced";
+  EXPECT_EQ(format, Qt::PlainText);
+  EXPECT_TRUE(warning.contains(Q(name))) << warning.toStdString();
+  fs::remove_all(folder);
 }
 
 // Opening takes a name as typed, one without a suffix too; saving adds the default suffix. The

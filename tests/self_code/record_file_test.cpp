@@ -7,7 +7,6 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "../support/killed_child.h"
 #include "text/gbk.h"
 
 namespace lange::self_code {
@@ -597,8 +597,7 @@ int callsMade = 0;
 
 // Runs `change` in a child killed before call `call`; true when the child was killed.
 bool RunKilledAtCall(int call, const std::function<void()>& change) {
-  pid_t child = ::fork();
-  if (child == 0) {
+  return lange::testing::RunKilledPartWay([&] {
     killAtCall = call;
     callsMade = 0;
     SetFileCallHookForTesting([](FileCall) {
@@ -606,16 +605,7 @@ bool RunKilledAtCall(int call, const std::function<void()>& change) {
       return true;
     });
     change();
-    ::_exit(0);
-  }
-  int status = 0;
-  EXPECT_EQ(::waitpid(child, &status, 0), child);
-  if (WIFSIGNALED(status)) {
-    EXPECT_EQ(WTERMSIG(status), SIGKILL);
-    return true;
-  }
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  return false;
+  });
 }
 
 struct CrashCase {

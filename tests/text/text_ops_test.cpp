@@ -2,10 +2,6 @@
 #include "text/text_ops.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "text/gbk.h"
 
@@ -75,51 +71,6 @@ TEST(TextOps, PinyinOfTheFirstReading) {
   EXPECT_EQ(PinyinInitial(Gbk("欧")), "o");
   EXPECT_EQ(PinyinInitial(""), "");
   EXPECT_EQ(PinyinInitial("ab"), "");
-}
-
-class FileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("lange-text-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
-    std::filesystem::remove_all(dir_);
-  }
-  std::string Path(const char* name) { return (dir_ / name).string(); }
-  std::filesystem::path dir_;
-};
-
-TEST_F(FileTest, WholeFilesRoundTripEveryByte) {
-  std::string bytes("a\r\nb\nc\0d\x80\xff", 11);
-  bytes += Gbk("欧洲");
-  ASSERT_TRUE(WriteWholeFile(Path("t.txt"), bytes));
-  EXPECT_TRUE(FileExists(Path("t.txt")));
-  EXPECT_EQ(ReadWholeFile(Path("t.txt")), bytes);
-  ASSERT_TRUE(WriteWholeFile(Path("t.txt"), ""));
-  EXPECT_EQ(ReadWholeFile(Path("t.txt")), std::string());
-}
-
-TEST_F(FileTest, UnreadableIsNotEmpty) {
-  EXPECT_EQ(ReadWholeFile(Path("missing")), std::nullopt);
-  EXPECT_EQ(ReadWholeFile(dir_.string()), std::nullopt);
-}
-
-TEST_F(FileTest, FailedWriteKeepsTheOldFile) {
-  ASSERT_TRUE(WriteWholeFile(Path("keep.txt"), "old"));
-  if (::geteuid() == 0) {
-    // root ignores folder permissions; a path through a regular file still fails.
-    EXPECT_FALSE(WriteWholeFile(Path("keep.txt") + "/x", "new"));
-  } else {
-    std::filesystem::permissions(dir_, std::filesystem::perms::owner_read |
-                                           std::filesystem::perms::owner_exec);
-    EXPECT_FALSE(WriteWholeFile(Path("keep.txt"), "new"));
-  }
-  EXPECT_EQ(ReadWholeFile(Path("keep.txt")), "old");
-  EXPECT_FALSE(WriteWholeFile(dir_.string(), "x"));
 }
 
 }  // namespace

@@ -461,11 +461,30 @@ std::vector<MessageBoxButton> MessageBoxButtons(int style) {
   }
 }
 
+namespace {
+
+// Qt's own warnings inside a file dialog ("… already exists", "… File not found") quote the
+// typed name; like our messages, they show it as typed, never as markup.
+class PlainTextWarnings : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ChildPolished) {
+      auto* box = qobject_cast<QMessageBox*>(static_cast<QChildEvent*>(event)->child());
+      if (box != nullptr) box->setTextFormat(Qt::PlainText);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
+
 int QtPlatform::ShowMessageBox(const std::string& text, int style, const std::string& title) {
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(title.empty() ? QString::fromUtf8("岚格") : Utf8Of(title));
   QString message = Utf8Of(text);
   message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  // Messages quote file names and phrases from outside, which must show as typed.
+  box.setTextFormat(Qt::PlainText);
   box.setText(message);
   switch (style & 0xF0) {
     case 0x10:
@@ -574,6 +593,8 @@ bool QtPlatform::ShowCommonDialog(Control& dialog) {
   if (!open && !dialog.DefaultSuffix().empty())
     files.setDefaultSuffix(Utf8Of(dialog.DefaultSuffix()));
   if (!dialog.FileName().empty()) files.selectFile(QFile::decodeName(dialog.FileName().c_str()));
+  PlainTextWarnings plainWarnings;
+  files.installEventFilter(&plainWarnings);
   if (!run(files) || files.selectedFiles().isEmpty()) return false;
   // A file name is a path for the file system, in its own encoding, not a text of the model.
   dialog.SetFileName(QFile::encodeName(files.selectedFiles().front()).toStdString());
