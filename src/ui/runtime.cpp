@@ -10,51 +10,90 @@ namespace lange::ui {
 
 const char* ControlKindName(ControlKind kind) {
   switch (kind) {
-    case ControlKind::EditBox: return "edit box";
-    case ControlKind::Label: return "label";
-    case ControlKind::TransparentLabel: return "transparent label";
-    case ControlKind::CheckBox: return "check box";
-    case ControlKind::RadioButton: return "radio button";
-    case ControlKind::Button: return "button";
-    case ControlKind::ImageButton: return "image button";
-    case ControlKind::ListBox: return "list box";
-    case ControlKind::GroupBox: return "group box";
-    case ControlKind::PictureBox: return "picture box";
-    case ControlKind::ShapeBox: return "shape box";
-    case ControlKind::DrawingBoard: return "drawing board";
-    case ControlKind::SpinControl: return "spin control";
-    case ControlKind::Toolbar: return "toolbar";
-    case ControlKind::TabControl: return "tab control";
-    case ControlKind::Splitter: return "splitter";
-    case ControlKind::ColourPicker: return "colour picker";
-    case ControlKind::DateBox: return "date box";
-    case ControlKind::CommonDialog: return "common dialog";
-    case ControlKind::Timer: return "timer";
-    case ControlKind::Menu: return "menu";
-    case ControlKind::MenuItem: return "menu item";
+    case ControlKind::EditBox:
+      return "edit box";
+    case ControlKind::Label:
+      return "label";
+    case ControlKind::TransparentLabel:
+      return "transparent label";
+    case ControlKind::CheckBox:
+      return "check box";
+    case ControlKind::RadioButton:
+      return "radio button";
+    case ControlKind::Button:
+      return "button";
+    case ControlKind::ImageButton:
+      return "image button";
+    case ControlKind::ListBox:
+      return "list box";
+    case ControlKind::GroupBox:
+      return "group box";
+    case ControlKind::PictureBox:
+      return "picture box";
+    case ControlKind::ShapeBox:
+      return "shape box";
+    case ControlKind::DrawingBoard:
+      return "drawing board";
+    case ControlKind::SpinControl:
+      return "spin control";
+    case ControlKind::Toolbar:
+      return "toolbar";
+    case ControlKind::TabControl:
+      return "tab control";
+    case ControlKind::Splitter:
+      return "splitter";
+    case ControlKind::ColourPicker:
+      return "colour picker";
+    case ControlKind::DateBox:
+      return "date box";
+    case ControlKind::CommonDialog:
+      return "common dialog";
+    case ControlKind::Timer:
+      return "timer";
+    case ControlKind::Menu:
+      return "menu";
+    case ControlKind::MenuItem:
+      return "menu item";
   }
   return "control";
 }
 
 const char* EventName(Event event) {
   switch (event) {
-    case Event::Created: return "Created";
-    case Event::MayClose: return "MayClose";
-    case Event::Resized: return "Resized";
-    case Event::MouseMoved: return "MouseMoved";
-    case Event::CharacterTyped: return "CharacterTyped";
-    case Event::TextChanged: return "TextChanged";
-    case Event::LeftButtonDown: return "LeftButtonDown";
-    case Event::LeftButtonUp: return "LeftButtonUp";
-    case Event::DoubleClicked: return "DoubleClicked";
-    case Event::RightButtonDown: return "RightButtonDown";
-    case Event::GotFocus: return "GotFocus";
-    case Event::Clicked: return "Clicked";
-    case Event::SpinPressed: return "SpinPressed";
-    case Event::ButtonClicked: return "ButtonClicked";
-    case Event::Tick: return "Tick";
-    case Event::Selected: return "Selected";
-    case Event::ColourChanged: return "ColourChanged";
+    case Event::Created:
+      return "Created";
+    case Event::MayClose:
+      return "MayClose";
+    case Event::Resized:
+      return "Resized";
+    case Event::MouseMoved:
+      return "MouseMoved";
+    case Event::CharacterTyped:
+      return "CharacterTyped";
+    case Event::TextChanged:
+      return "TextChanged";
+    case Event::LeftButtonDown:
+      return "LeftButtonDown";
+    case Event::LeftButtonUp:
+      return "LeftButtonUp";
+    case Event::DoubleClicked:
+      return "DoubleClicked";
+    case Event::RightButtonDown:
+      return "RightButtonDown";
+    case Event::GotFocus:
+      return "GotFocus";
+    case Event::Clicked:
+      return "Clicked";
+    case Event::SpinPressed:
+      return "SpinPressed";
+    case Event::ButtonClicked:
+      return "ButtonClicked";
+    case Event::Tick:
+      return "Tick";
+    case Event::Selected:
+      return "Selected";
+    case Event::ColourChanged:
+      return "ColourChanged";
   }
   return "event";
 }

@@ -207,23 +207,13 @@ TEST_F(EditorWindowTest, ACodeLetterIsPaintedWithTheNextFrame) {
   auto* text = Find<QPlainTextEdit>(w, "大编辑框");
   QTest::mouseClick(Find(w, "中英文选择框"), Qt::LeftButton);
   QApplication::processEvents();
-  struct PaintCounter : QObject {
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Paint) ++paints;
-      return false;
-    }
-  } counter;
   QWidget* panel = Find(w, "图片框1");
-  panel->installEventFilter(&counter);
-  Top(w)->installEventFilter(&counter);
+  EventCounter paints({panel, Top(w)}, {QEvent::Paint});
   QTest::keyClick(text, 'b');
   EXPECT_FALSE(panel->isHidden());
-  EXPECT_EQ(counter.paints, 0) << "a paint made inside the key waits on the display";
+  EXPECT_EQ(paints.Count(), 0) << "a paint made inside the key waits on the display";
   QTest::qWait(50);
-  EXPECT_GE(counter.paints, 1);
-  panel->removeEventFilter(&counter);
-  Top(w)->removeEventFilter(&counter);
+  EXPECT_GE(paints.Count(), 1);
 }
 
 // A press on a visible line of a page lands on the row label lying over it.

@@ -108,26 +108,16 @@ TEST_F(InputMethodWalkTest, ThePanelMovesOnlyWhenTheCaretMovesOnScreen) {
   };
   expectBesideTheWidgetsCaret();
 
-  struct MoveCounter : QObject {
-    int moves = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Move || event->type() == QEvent::Resize) ++moves;
-      return false;
-    }
-  } counter;
-  Find(w, "图片框1")->installEventFilter(&counter);
-  Find(w, "外形框2")->installEventFilter(&counter);
+  EventCounter moves({Find(w, "图片框1"), Find(w, "外形框2")}, {QEvent::Move, QEvent::Resize});
   QTest::qWait(100);
-  EXPECT_EQ(counter.moves, 0) << "ten ticks with the caret still";
+  EXPECT_EQ(moves.Count(), 0) << "ten ticks with the caret still";
 
   text->verticalScrollBar()->setValue(text->verticalScrollBar()->value() - 3);
   expectBesideTheWidgetsCaret();
-  EXPECT_GT(counter.moves, 0);
+  EXPECT_GT(moves.Count(), 0);
   // The caret now lies below the view; a commit brings it back, as the user types there.
   QTest::keyClick(text, Qt::Key_Space);
   EXPECT_EQ(text->verticalScrollBar()->value(), text->verticalScrollBar()->maximum());
-  Find(w, "图片框1")->removeEventFilter(&counter);
-  Find(w, "外形框2")->removeEventFilter(&counter);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/program.h"
 #include "text/gbk.h"
@@ -17,6 +19,28 @@
 namespace lange::testing {
 
 using text::Gbk;
+
+// Counts the events of some types that reach some widgets, for as long as it lives.
+class EventCounter : public QObject {
+ public:
+  EventCounter(std::vector<QWidget*> widgets, std::vector<QEvent::Type> types)
+      : widgets_(std::move(widgets)), types_(std::move(types)) {
+    for (QWidget* w : widgets_) w->installEventFilter(this);
+  }
+  ~EventCounter() override {
+    for (QWidget* w : widgets_) w->removeEventFilter(this);
+  }
+  int Count() const { return count_; }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (std::find(types_.begin(), types_.end(), event->type()) != types_.end()) ++count_;
+    return false;
+  }
+
+ private:
+  std::vector<QWidget*> widgets_;
+  std::vector<QEvent::Type> types_;
+  int count_ = 0;
+};
 
 class QtFixture : public ::testing::Test {
  protected:

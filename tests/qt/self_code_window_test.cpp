@@ -188,14 +188,7 @@ TEST_F(SelfCodeWindowQtTest, RepaintsAskedForByEveryMatchComeAtMostOnceAFrame) {
   ui::Window& editor = Open(kMainWindow);
   QWidget* top = Top(editor);
   ASSERT_TRUE(top->isVisible());
-  struct PaintCounter : QObject {
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Paint) ++paints;
-      return false;
-    }
-  } counter;
-  top->installEventFilter(&counter);
+  EventCounter paints({top}, {QEvent::Paint});
   const QScreen* screen = top->screen();
   const double frameMs =
       1000.0 / (screen != nullptr && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0);
@@ -206,9 +199,9 @@ TEST_F(SelfCodeWindowQtTest, RepaintsAskedForByEveryMatchComeAtMostOnceAFrame) {
     runtime.RefreshDisplay(editor);
   }
   const double elapsedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-  top->removeEventFilter(&counter);
-  EXPECT_GE(counter.paints, 1) << "the window shows that the search goes on";
-  EXPECT_LE(counter.paints, 1 + static_cast<int>(elapsedMs / frameMs)) << elapsedMs << " ms";
+  const int painted = paints.Count();
+  EXPECT_GE(painted, 1) << "the window shows that the search goes on";
+  EXPECT_LE(painted, 1 + static_cast<int>(elapsedMs / frameMs)) << elapsedMs << " ms";
 }
 
 }  // namespace
