@@ -10,10 +10,11 @@
 
 namespace lange::text {
 
-// The largest file ReadWholeFile takes. Positions in a text are int, but the text area is the
-// real bound: a key typed into a longer text takes longer, over a second at 4 MiB and far more
-// beyond. 4 MiB holds some two million characters, more than a long novel.
-inline constexpr long long kLargestReadableFile = 4LL << 20;
+// The largest file ReadWholeFile takes. Positions in a text are int, so 2 GiB is the hard
+// bound; the text area sets the practical one: it holds a 64 MiB document (some 30 million
+// Chinese characters) in well under a gigabyte and opens it in seconds, while each key stays
+// as quick as in a short text.
+inline constexpr long long kLargestReadableFile = 64LL << 20;
 
 enum class ReadFailure { Unreadable, TooLarge };
 

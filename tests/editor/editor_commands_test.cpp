@@ -288,7 +288,7 @@ TEST_F(EditorFiles, TooLargeFileIsRefusedAndKeepsTheText) {
   EXPECT_EQ(TextArea().Text(), Gbk("原来的文本"));
   ASSERT_EQ(platform.messageBoxes.size(), 2u);
   EXPECT_EQ(platform.messageBoxes[1].text,
-            Gbk("文件“") + text::Utf8ToGbk(path) + Gbk("”大于 4 MB，不能打开！"));
+            Gbk("文件“") + text::Utf8ToGbk(path) + Gbk("”大于 64 MB，不能打开！"));
   EXPECT_EQ(platform.messageBoxes[1].style, ui::kMbStopOk);
   EXPECT_EQ(platform.messageBoxes[1].title, Gbk("错误"));
 }
