@@ -23,7 +23,7 @@
 #include <optional>
 
 #include "ui/qt/qt_platform.h"
-#include "window_bench.h"
+#include "window_probe.h"
 
 namespace lange::bench {
 namespace {

@@ -1,5 +1,5 @@
 // What the whole-window timings share: a display, the program's windows, the key-to-paint probe.
-#include "window_bench.h"
+#include "window_probe.h"
 
 #include <QtGui/qguiapplication_platform.h>
 #include <fcntl.h>
