@@ -95,8 +95,9 @@ class Generator:
         self.chars = sorted((src.gb2312 | set(EXTRA_CHARACTERS)) & set(src.readings), key=Gbk)
         self.charset = set(self.chars)
         self._Frequencies()
-        common = {c for c in src.gb2312 if c in src.readings}
-        self.splitter = splitting.Splitter(src.decomp, src.readings, common, self.rank, src.variants)
+        known = {c for c in src.gb2312 if c in src.readings}
+        self.splitter = splitting.Splitter(src.decomp, src.readings, known, self.rank, src.variants,
+                                           overrides.splits)
 
     # --- characters -----------------------------------------------------------------------
     def _Frequencies(self):
@@ -126,10 +127,7 @@ class Generator:
         return out
 
     def Parts(self, ch):
-        """The parts of a character, the overrides first; None or [] for one component."""
-        if ch in self.ov.splits:
-            parts = self.ov.splits[ch]
-            return [] if parts is None else [splitting.Part(p) for p in parts]
+        """The parts a character's code spells, the overrides first; None for one component."""
         return self.splitter.Parts(ch)
 
     def CharCode(self, ch, initial):

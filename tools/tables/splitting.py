@@ -45,13 +45,21 @@ RADICAL_VARIANTS = {
 STROKES = set("丶丨丿乀乁乚亅乛𠃊𠃋𠃌𠃍𠄌𠄎⺀⺄⺃⺂") | {chr(c) for c in range(0x31C0, 0x31F0)}
 WEAK_CHARACTERS = set("一乙二十")
 
+# Dots stand apart from the shape they sit on (玉 is 王 and a dot); any other stroke set into a
+# shape crosses it or runs into it (及, 久, 朱, 本), and the shape stays one component.
+DOTS = set("丶⺀丷㇔")
+
+# Shapes that a part's glyph shows as another character: 曰 inside a character is drawn as 日
+# (喝, 最), and the top of 经 and 轻 as 又.
+READ_AS = {"曰": "日", "龴": "又"}
+
 # Hooks that wrap round the body of a character; a single-component character ending in one is
 # written as enclosing (巴, 匕, 艮).
 WRAPPING_HOOKS = set("乚㇟㇈㇠⺄")
 
-# Characters ranked below this by frequency are not the common simple characters a part is
-# split into.
-COMMON_RANK = 4000
+# The common characters are the 3,000 most frequent: a part that is not one of them is split
+# into common simple characters where it can be (孛 is 十 冖 子).
+COMMON_COUNT = 3000
 
 STRUCTURE_ACROSS, STRUCTURE_DOWN, STRUCTURE_ENCLOSING, STRUCTURE_ONE = "h", "e", "o", "a"
 
@@ -82,10 +90,15 @@ def Repeated(config, parts):
     return parts
 
 
-def Splittable(config, join):
+def Splittable(config, join, parts=()):
     """Whether a decomposition separates parts a person would also separate: crossing strokes
-    (lock, bare w, merged m* shapes, reflections and rotations, the /m mold and /o overlap joins)
-    keep a shape whole."""
+    (lock, bare w, merged m* shapes, reflections and rotations, the /m mold and /o overlap joins,
+    a stroke other than a dot set into a shape) keep a shape whole."""
+    if config.startswith("w") and any(IsLine(p) for p in parts[1:]):
+        return False
+    # A shape set into the foot of another grows out of it (乖, 耒), unless it is a dot.
+    if config == "wb" and not all(p in DOTS for p in parts[1:]):
+        return False
     if join in ("m", "o"):
         return False
     if config in ("lock", "w", "c", "me", "built", "cbl", "ctl", "ctlbr"):
@@ -95,6 +108,15 @@ def Splittable(config, join):
     if config.startswith("rrot") or config.startswith("rot"):
         return False
     return True
+
+
+def IsStroke(key):
+    return key in STROKES or (len(key) == 1 and 0x31C0 <= ord(key) < 0x31F0)
+
+
+def IsLine(key):
+    """A stroke that is not a dot, or a character made of one line."""
+    return (IsStroke(key) or key in "一丨") and key not in DOTS
 
 
 class Part:
@@ -112,11 +134,15 @@ class Part:
 class Splitter:
     """Turns a character into parts and letters by the splitting rules the users are taught."""
 
-    def __init__(self, decomp, readings, common, frequency_rank, variants=None):
+    def __init__(self, decomp, readings, known, frequency_rank, variants=None, fixed=None):
         self.decomp = decomp
         self.readings = readings
-        self.common = common  # characters a user knows by reading: GB2312 with a reading
+        self.known = known  # characters a user can read: GB2312 with a reading
+        self.common = {c for c in known if frequency_rank.get(c, 1 << 30) < COMMON_COUNT}
         self.variants = variants or {}
+        # Splits a person gives where the data draws a shape otherwise, wherever the shape
+        # stands (a list of parts, or None for one component).
+        self.fixed = fixed or {}
         self.radical_letter = {}
         for radical, code in RADICAL_CODES:
             self.radical_letter[radical] = code[0]
@@ -128,6 +154,8 @@ class Splitter:
 
     # --- what a part is -------------------------------------------------------------------
     def Node(self, key):
+        if self.fixed.get(key):
+            return "fixed", "", tuple(self.fixed[key])
         node = self.decomp.get(key)
         if node is None:
             return None
@@ -135,26 +163,42 @@ class Splitter:
         # The data draws the hands 廾 at the foot of 弄, 异, 弃, 戒 with the grass shape 艹.
         if config != "a" and "艹" in parts[1:]:
             parts = parts[:1] + tuple("廾" if p == "艹" else p for p in parts[1:])
+        # 只 with more below it is 口 over the two dots of 䒑 (喜, 嘉), not 只 with its legs.
+        if config in ("d", "r3d") and "只" in parts[:-1]:
+            i = parts.index("只")
+            parts = parts[:i] + ("口", "丷") + parts[i + 1:]
         return config, join, Repeated(config, parts)
 
     def IsRadical(self, key):
         return key in self.radical_letter
 
     def Known(self, key):
-        """The common character a part is, directly or as a variant shape of it (戶 is 户)."""
-        if key in self.common and key not in STROKES:
+        """The readable character a part is, directly, as a variant shape of it (戶 is 户), or as
+        the character its glyph shows."""
+        key = READ_AS.get(key, key)
+        if key in self.known and key not in STROKES:
             return key
         for other in self.variants.get(key, ()):
-            if other in self.common and other not in STROKES:
+            if other in self.known and other not in STROKES:
                 return other
         return None
+
+    def Whole(self, key):
+        """A shape a person never splits: given so, or its strokes cross."""
+        if key in self.fixed:
+            return self.fixed[key] is None
+        node = self.decomp.get(key)
+        return node is not None and not Splittable(*node)
+
+    def IsCommon(self, key):
+        return self.Known(key) in self.common
 
     def LeafLetter(self, key):
         """The letter of a part that is kept whole, or None when it has neither a name nor a
         reading (so it must be split further or counts as u)."""
         if key in self.radical_letter:
             return self.radical_letter[key]
-        if key in STROKES or (len(key) == 1 and 0x31C0 <= ord(key) < 0x31F0):
+        if IsStroke(key):
             return "u"
         known = self.Known(key)
         if known:
@@ -172,12 +216,8 @@ class Splitter:
         letter = self.LeafLetter(key)
         return letter not in (None, "u") and self.Known(key) not in WEAK_CHARACTERS
 
-    def IsCharacter(self, key):
-        """A common simple character, one that people use (勹 is a shape they know by its
-        radical name rather than as a character)."""
-        known = self.Known(key)
-        return (known is not None and known not in WEAK_CHARACTERS
-                and self.rank.get(known, 1 << 30) < COMMON_RANK)
+    def Readable(self, key):
+        return self.Letter(key) != "u"
 
     def Norm(self, key):
         """A shape without a reading that only varies another shape stands for it (丷 for 八)."""
@@ -189,7 +229,7 @@ class Splitter:
 
     def _BuildRegroupIndex(self, frequency_rank):
         self.regroup = {}
-        for ch in sorted(self.common, key=lambda c: (frequency_rank.get(c, 1 << 30), c)):
+        for ch in sorted(self.known, key=lambda c: (frequency_rank.get(c, 1 << 30), c)):
             node = self.decomp.get(ch)
             if not node or len(node[2]) != 2 or node[0] not in ("a", "d"):
                 continue
@@ -199,26 +239,36 @@ class Splitter:
     @staticmethod
     def _Ordered(node):
         config, _, parts = node
-        # In these configs the inner shape stands on top and is written first (主 is 丶 王).
-        if config in ("wt", "wtl") and len(parts) == 2:
+        # In these configs the inner shape stands on top or at the left and is written first
+        # (主 is 丶 王, 刃 is 刀 丶 the other way).
+        if config in ("wt", "wtl", "wl") and len(parts) == 2:
             return [parts[1], parts[0]]
         return list(parts)
+
+    def Pieces(self, key):
+        """The shapes a part splits into, in writing order, or None when it stays whole."""
+        if self.Whole(key):
+            return None
+        node = self.Node(key)
+        if node is None:
+            return None
+        return self._Ordered(node)
 
     # --- the rules ------------------------------------------------------------------------
     def _SplitUnknown(self, key, depth=0):
         """A part that is not a common character is split into common simple characters; what
-        cannot be split that way stays one false character."""
-        if self.LeafLetter(key) is not None:
+        cannot be split that way stays whole: read if it has a reading, else a false character."""
+        if self.IsRadical(key) or IsStroke(key) or self.IsCommon(key):
             return [Part(key)]
-        node = self.Node(key)
-        if node is None or depth > 6 or not Splittable(node[0], node[1]):
+        pieces = self.Pieces(key)
+        if pieces is None or depth > 6:
             return [Part(key)]
-        pieces = []
-        for sub in self._Ordered(node):
-            pieces.extend(self._SplitUnknown(sub, depth + 1))
-        if not any(self.Strong(p.key) for p in pieces):
+        out = []
+        for sub in pieces:
+            out.extend(self._SplitUnknown(sub, depth + 1))
+        if not any(self.Strong(p.key) for p in out):
             return [Part(key)]
-        return pieces
+        return out
 
     def _Flatten(self, family, key):
         """A part without a reading that joins in the same direction as the character is opened
@@ -226,7 +276,7 @@ class Splitter:
         if self.LeafLetter(key) is not None:
             return [key], False
         node = self.Node(key)
-        if node is None or not Splittable(node[0], node[1]) or node[0] not in ("a", "d"):
+        if node is None or self.Whole(key) or node[0] not in ("a", "d"):
             return [key], False
         if ConfigFamily(node[0]) != family:
             return [key], False
@@ -235,31 +285,41 @@ class Splitter:
             out.extend(self._Flatten(family, sub)[0])
         return out, True
 
-    def _SplitOnce(self, part, room):
-        """The two pieces a part splits into to make a third part, or None. Never a named
-        radical, the left part of a left-right character, a regrouped part, or a part whose
-        pieces only touch (差 keeps 工); and only into pieces of which one is a character."""
+    def _SplitOnce(self, part):
+        """The pieces a part splits into to make a third readable part, or None. Never a named
+        radical, the left part of a left-right character or a regrouped part; and only into
+        pieces of which one is more than lines (差 keeps 工, which is 一 丨 一)."""
         if part.left or part.regrouped or self.IsRadical(part.key):
             return None
-        node = self.Node(part.key)
-        if node is None or not Splittable(node[0], node[1]) or node[1] == "t":
+        halves = self.Pieces(part.key)
+        if not halves or len(halves) < 2:
             return None
-        halves = self._Ordered(node)
-        if len(halves) != 2 or not any(self.IsCharacter(p) for p in halves):
-            return None
-        # A piece without a reading is opened up into characters only while the parts stay
-        # three; else it is one false character.
-        pieces = [Part(h) for h in halves]
-        for i in (1, 0):
-            opened = self._SplitUnknown(halves[i])
-            if len(opened) > 1 and len(pieces) - 1 + len(opened) <= room:
-                pieces[i:i + 1] = opened
+        pieces = []
+        for h in halves:
+            pieces.extend(self._SplitUnknown(h))
+        # A false character may open into a readable line and strokes (页 is 一 and 贝 with a
+        # stroke between); a character only into something more than lines.
+        if not any(self.Strong(p.key) for p in pieces):
+            if self.Readable(part.key) or not any(self.Readable(p.key) for p in pieces):
+                return None
         return pieces
+
+    def Chosen(self, parts):
+        """The three parts a code spells: the first three readable parts in order, and where
+        there are fewer, the false characters among them in their places."""
+        readable = [i for i, p in enumerate(parts) if self.Readable(p.key)]
+        if len(readable) < 3:
+            others = [i for i in range(len(parts)) if i not in readable]
+            readable = sorted(readable + others[:3 - len(readable)])
+        return [parts[i] for i in readable[:3]]
 
     def Parts(self, ch):
         """The parts of a character, or None when it is a single component."""
+        if ch in self.fixed:
+            given = self.fixed[ch]
+            return self.Chosen([Part(p) for p in given]) if given else None
         node = self.Node(ch)
-        if node is None or not Splittable(node[0], node[1]):
+        if node is None or self.Whole(ch):
             return None
         # The radicals are the units users split other characters into; written alone they
         # are one component each. 春, 卷 and 足 are named after a part of themselves.
@@ -280,7 +340,9 @@ class Splitter:
             i = 0
             while i + 1 < len(parts):
                 weak_pair = not (self.Strong(parts[i].key) and self.Strong(parts[i + 1].key))
-                if (opened[i] or opened[i + 1]) and weak_pair:
+                # A common character stays itself (豆 keeps 口 apart from the 丷 below it).
+                common_piece = any(self.IsCommon(parts[j].key) and self.Strong(parts[j].key) for j in (i, i + 1))
+                if (opened[i] or opened[i + 1]) and weak_pair and not common_piece:
                     hit = self.regroup.get((config, self.Norm(parts[i].key), self.Norm(parts[i + 1].key)))
                     if hit and hit != ch:
                         parts[i:i + 2] = [Part(hit, regrouped=True)]
@@ -311,28 +373,34 @@ class Splitter:
             parts = rebuilt
         else:
             opened_any = False
-        if config == "a" and len(raw) == 2 and not opened_any:
+        # The left part, and a shape that wraps round the rest from the left (魅, 庞), stays whole.
+        if (config == "a" and len(raw) == 2 and not opened_any) or config in ("sl", "sbl", "stl"):
             parts[0].left = True
         expanded = []
         for p in parts:
-            if self.LeafLetter(p.key) is None:
-                pieces = self._SplitUnknown(p.key)
-                if len(pieces) > 1:
-                    expanded.extend(pieces)
-                    continue
+            if p.regrouped or config == "fixed":
+                expanded.append(p)
+                continue
+            pieces = self._SplitUnknown(p.key)
+            if len(pieces) > 1:
+                expanded.extend(pieces)
+                continue
             expanded.append(p)
         parts = expanded
-        while len(parts) < 3:
+        while sum(1 for p in parts if self.Readable(p.key)) < 3:
             for i in range(len(parts) - 1, -1, -1):
-                pieces = self._SplitOnce(parts[i], 3 - (len(parts) - 1))
+                pieces = self._SplitOnce(parts[i])
                 if pieces:
                     parts[i:i + 1] = pieces
                     break
             else:
                 break
-        if not any(self.Strong(p.key) for p in parts[:3]):
-            return None
-        return parts
+        # Without a readable part a character is one component, unless it is shapes standing
+        # side by side, none of them a line (既).
+        if not any(self.Strong(p.key) for p in parts):
+            if config != "a" or any(IsStroke(p.key) or self.Known(p.key) for p in parts):
+                return None
+        return self.Chosen(parts)
 
     def Structure(self, ch):
         node = self.Node(ch)
