@@ -101,11 +101,15 @@ class Generator:
 
     # --- characters -----------------------------------------------------------------------
     def _Frequencies(self):
-        # A character's frequency: the larger of its share of the words counted in jieba's
-        # dictionary and its share in the reading counts of Unihan's kHanyuPinlu. jieba's counts
-        # undercount the commonest particles, which kHanyuPinlu's corpus has in full.
+        # A character's frequency: the larger of its share of the words of two or more
+        # characters counted in jieba's dictionary and its share in the reading counts of
+        # Unihan's kHanyuPinlu. jieba's counts undercount the commonest particles, which
+        # kHanyuPinlu's corpus has in full; its counts of single characters are left out, as
+        # they rank characters of names and dialect words (浜) above everyday ones (饱).
         jieba = {}
         for word, count in self.src.word_count.items():
+            if len(word) < 2:
+                continue
             for ch in word:
                 if ch in self.charset:
                     jieba[ch] = jieba.get(ch, 0) + count

@@ -49,9 +49,9 @@ WEAK_CHARACTERS = set("一乙二十")
 # shape crosses it or runs into it (及, 久, 朱, 本), and the shape stays one component.
 DOTS = set("丶⺀丷㇔")
 
-# Shapes that a part's glyph shows as another character: 曰 inside a character is drawn as 日
-# (喝, 最), and the top of 经 and 轻 as 又.
-READ_AS = {"曰": "日", "龴": "又"}
+# Shapes that a part's glyph shows as another character: 曰 and 冃 inside a character are
+# drawn as 日 (喝, 最, 冕), and the foot of 录 and 泰 as 水.
+READ_AS = {"曰": "日", "冃": "日", "氺": "水"}
 
 # Hooks that wrap round the body of a character; a single-component character ending in one is
 # written as enclosing (巴, 匕, 艮).
@@ -163,6 +163,9 @@ class Splitter:
         # The data draws the hands 廾 at the foot of 弄, 异, 弃, 戒 with the grass shape 艹.
         if config != "a" and "艹" in parts[1:]:
             parts = parts[:1] + tuple("廾" if p == "艹" else p for p in parts[1:])
+        # Over 工 (经, 轻, 劲) the data's hooked top is 又.
+        if parts == ("龴", "工"):
+            parts = ("又", "工")
         # 只 with more below it is 口 over the two dots of 䒑 (喜, 嘉), not 只 with its legs.
         if config in ("d", "r3d") and "只" in parts[:-1]:
             i = parts.index("只")
@@ -247,6 +250,7 @@ class Splitter:
 
     def Pieces(self, key):
         """The shapes a part splits into, in writing order, or None when it stays whole."""
+        key = READ_AS.get(key, key)
         if self.Whole(key):
             return None
         node = self.Node(key)
@@ -267,6 +271,10 @@ class Splitter:
         for sub in pieces:
             out.extend(self._SplitUnknown(sub, depth + 1))
         if not any(self.Strong(p.key) for p in out):
+            return [Part(key)]
+        # A rare character is split only where a common character comes out of it (孛 gives
+        # 子); 豕 gives only 一 and shapes, and keeps its own reading.
+        if self.Known(key) and not any(self.IsCommon(p.key) and self.Strong(p.key) for p in out):
             return [Part(key)]
         return out
 
