@@ -45,9 +45,10 @@ RADICAL_VARIANTS = {
 STROKES = set("丶丨丿乀乁乚亅乛𠃊𠃋𠃌𠃍𠄌𠄎⺀⺄⺃⺂") | {chr(c) for c in range(0x31C0, 0x31F0)}
 WEAK_CHARACTERS = set("一乙二十")
 
-# Dots stand apart from the shape they sit on (玉 is 王 and a dot); any other stroke set into a
-# shape crosses it or runs into it (及, 久, 朱, 本), and the shape stays one component.
-DOTS = set("丶⺀丷㇔")
+# A dot stands apart from the shape it sits on (玉 is 王 and a dot); any other stroke or pair
+# of dots set into a shape crosses it or is held inside it (及, 久, 朱, 本, 平, 斗), and the
+# shape stays one component.
+DOTS = set("丶㇔")
 
 # Shapes that a part's glyph shows as another character: 曰 and 冃 inside a character are
 # drawn as 日 (喝, 最, 冕), and the foot of 录 and 泰 as 水.
@@ -57,9 +58,9 @@ READ_AS = {"曰": "日", "冃": "日", "氺": "水"}
 # written as enclosing (巴, 匕, 艮).
 WRAPPING_HOOKS = set("乚㇟㇈㇠⺄")
 
-# The common characters are the 3,000 most frequent: a part that is not one of them is split
+# The common characters are the 3,500 most frequent: a part that is not one of them is split
 # into common simple characters where it can be (孛 is 十 冖 子).
-COMMON_COUNT = 3000
+COMMON_COUNT = 3500
 
 STRUCTURE_ACROSS, STRUCTURE_DOWN, STRUCTURE_ENCLOSING, STRUCTURE_ONE = "h", "e", "o", "a"
 
@@ -92,13 +93,8 @@ def Repeated(config, parts):
 
 def Splittable(config, join, parts=()):
     """Whether a decomposition separates parts a person would also separate: crossing strokes
-    (lock, bare w, merged m* shapes, reflections and rotations, the /m mold and /o overlap joins,
-    a stroke other than a dot set into a shape) keep a shape whole."""
-    if config.startswith("w") and any(IsLine(p) for p in parts[1:]):
-        return False
-    # A shape set into the foot of another grows out of it (乖, 耒), unless it is a dot.
-    if config == "wb" and not all(p in DOTS for p in parts[1:]):
-        return False
+    (lock, bare w, merged m* shapes, reflections and rotations, the /m mold and /o overlap
+    joins) keep a shape whole."""
     if join in ("m", "o"):
         return False
     if config in ("lock", "w", "c", "me", "built", "cbl", "ctl", "ctlbr"):
@@ -112,11 +108,6 @@ def Splittable(config, join, parts=()):
 
 def IsStroke(key):
     return key in STROKES or (len(key) == 1 and 0x31C0 <= ord(key) < 0x31F0)
-
-
-def IsLine(key):
-    """A stroke that is not a dot, or a character made of one line."""
-    return (IsStroke(key) or key in "一丨") and key not in DOTS
 
 
 class Part:
@@ -191,7 +182,16 @@ class Splitter:
         if key in self.fixed:
             return self.fixed[key] is None
         node = self.decomp.get(key)
-        return node is not None and not Splittable(*node)
+        if node is None:
+            return False
+        config, join, parts = node
+        if not Splittable(config, join):
+            return True
+        # Set into another shape, only a dot or a character of its own stands apart (坐 is
+        # 人 人 土); at the foot, only a dot (乖 and 耒 are one component).
+        if config.startswith("w") and len(parts) == 2 and parts[1] not in DOTS:
+            return config == "wb" or not (self.Strong(parts[1]) and self.IsCommon(parts[1]))
+        return False
 
     def IsCommon(self, key):
         return self.Known(key) in self.common
@@ -242,9 +242,8 @@ class Splitter:
     @staticmethod
     def _Ordered(node):
         config, _, parts = node
-        # In these configs the inner shape stands on top or at the left and is written first
-        # (主 is 丶 王, 刃 is 刀 丶 the other way).
-        if config in ("wt", "wtl", "wl") and len(parts) == 2:
+        # In these configs the inner shape stands on top and is written first (主 is 丶 王).
+        if config in ("wt", "wtl") and len(parts) == 2:
             return [parts[1], parts[0]]
         return list(parts)
 
