@@ -62,6 +62,9 @@ WRAPPING_HOOKS = set("乚㇟㇈㇠⺄")
 # into common simple characters where it can be (孛 is 十 冖 子).
 COMMON_COUNT = 3500
 
+# Configs of a shape set into another: on top, at the foot, in a corner, or anywhere.
+WITHIN = ("w", "wt", "wb", "wtl", "wtr", "wbl", "wbr")
+
 STRUCTURE_ACROSS, STRUCTURE_DOWN, STRUCTURE_ENCLOSING, STRUCTURE_ONE = "h", "e", "o", "a"
 
 
@@ -188,8 +191,9 @@ class Splitter:
         if not Splittable(config, join):
             return True
         # Set into another shape, only a dot or a character of its own stands apart (坐 is
-        # 人 人 土); at the foot, only a dot (乖 and 耒 are one component).
-        if config.startswith("w") and len(parts) == 2 and parts[1] not in DOTS:
+        # 人 人 土); at the foot, only a dot (乖 and 耒 are one component). A shape set beside
+        # another at its left or right (the stroke by 亻 in 候) stands apart.
+        if config in WITHIN and len(parts) == 2 and parts[1] not in DOTS:
             return config == "wb" or not (self.Strong(parts[1]) and self.IsCommon(parts[1]))
         return False
 
