@@ -51,8 +51,8 @@ WEAK_CHARACTERS = set("一乙二十")
 DOTS = set("丶㇔")
 
 # Shapes that a part's glyph shows as another character: 曰 and 冃 inside a character are
-# drawn as 日 (喝, 最, 冕), and the foot of 录 and 泰 as 水.
-READ_AS = {"曰": "日", "冃": "日", "氺": "水"}
+# drawn as 日 (喝, 最, 冕), the foot of 录 and 泰 as 水, and the foot of 杂 and 条 as 木.
+READ_AS = {"曰": "日", "冃": "日", "氺": "水", "朩": "木"}
 
 # Hooks that wrap round the body of a character; a single-component character ending in one is
 # written as enclosing (巴, 匕, 艮).
@@ -217,11 +217,34 @@ class Splitter:
         return letter if letter is not None else "u"
 
     def Strong(self, key):
-        """A part that makes a split worth having: a radical or a character of two strokes or
-        more that is not only lines (一 二 十 are read, but a character made of them alone is
-        one component)."""
-        letter = self.LeafLetter(key)
-        return letter not in (None, "u") and self.Known(key) not in WEAK_CHARACTERS
+        """A part that makes a split worth having: a radical or a common character that is not
+        only lines (一 二 十 are read, but a character made of them alone is one component; a
+        rare one such as 亠 is read where it stands, but 方 is no 亠 and a stroke)."""
+        if self.IsRadical(key):
+            return True
+        known = self.Known(key)
+        return known in self.common and known not in WEAK_CHARACTERS
+
+    def Substantial(self, key, depth=0):
+        """A part that makes a character more than one component: a strong part, or a rare
+        character that is more than lines (隹 in 雏, where 亠 in 方 is only lines)."""
+        if self.Strong(key):
+            return True
+        known = self.Known(key)
+        if known is None or known in WEAK_CHARACTERS:
+            return False
+        pieces = self.Pieces(known)
+        if not pieces or depth > 4:
+            return not self._Lines(known)
+        return any(self.Substantial(p, depth + 1) or not (IsStroke(p) or self._Lines(p))
+                   for p in pieces)
+
+    def _Lines(self, key):
+        """A shape drawn as strokes only, with nothing in it a person reads (亠, 乂, 彐)."""
+        node = self.decomp.get(key)
+        if node is None:
+            return IsStroke(key)
+        return all(IsStroke(p) or p in WEAK_CHARACTERS or p == key for p in node[2])
 
     def Readable(self, key):
         return self.Letter(key) != "u"
@@ -406,9 +429,9 @@ class Splitter:
                     break
             else:
                 break
-        # Without a readable part a character is one component, unless it is shapes standing
-        # side by side, none of them a line (既).
-        if not any(self.Strong(p.key) for p in parts):
+        # Without a part that is more than lines a character is one component (方 is no 亠 and
+        # a stroke), unless it is shapes standing side by side, none of them a line (既).
+        if not any(self.Substantial(p.key) for p in parts):
             if config != "a" or any(IsStroke(p.key) or self.Known(p.key) for p in parts):
                 return None
         return self.Chosen(parts)
