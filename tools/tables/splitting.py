@@ -51,8 +51,9 @@ WEAK_CHARACTERS = set("一乙二十")
 DOTS = set("丶㇔")
 
 # Shapes that a part's glyph shows as another character: 曰 and 冃 inside a character are
-# drawn as 日 (喝, 最, 冕), the foot of 录 and 泰 as 水, and the foot of 杂 and 条 as 木.
-READ_AS = {"曰": "日", "冃": "日", "氺": "水", "朩": "木"}
+# drawn as 日 (喝, 最, 冕), the foot of 录 and 泰 as 水, the foot of 杂 and 条 as 木, and
+# the top of 看 as 手.
+READ_AS = {"曰": "日", "冃": "日", "氺": "水", "朩": "木", "龵": "手"}
 
 # Hooks that wrap round the body of a character; a single-component character ending in one is
 # written as enclosing (巴, 匕, 艮).
