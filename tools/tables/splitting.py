@@ -95,7 +95,7 @@ def Repeated(config, parts):
     return parts
 
 
-def Splittable(config, join, parts=()):
+def Splittable(config, join):
     """Whether a decomposition separates parts a person would also separate: crossing strokes
     (lock, bare w, merged m* shapes, reflections and rotations, the /m mold and /o overlap
     joins) keep a shape whole."""
@@ -376,7 +376,8 @@ class Splitter:
             while i + 1 < len(parts):
                 weak_pair = not (self.Strong(parts[i].key) and self.Strong(parts[i + 1].key))
                 # A common character stays itself (豆 keeps 口 apart from the 丷 below it).
-                common_piece = any(self.IsCommon(parts[j].key) and self.Strong(parts[j].key) for j in (i, i + 1))
+                common_piece = any(self.IsCommon(parts[j].key) and self.Strong(parts[j].key)
+                                   for j in (i, i + 1))
                 if (opened[i] or opened[i + 1]) and weak_pair and not common_piece:
                     hit = self.regroup.get((config, self.Norm(parts[i].key), self.Norm(parts[i + 1].key)))
                     if hit and hit != ch:
@@ -408,12 +409,13 @@ class Splitter:
             parts = rebuilt
         else:
             opened_any = False
-        # The left part, and a shape that wraps round the rest from the left (魅, 庞), stays whole.
+        # The left part, and a shape that wraps round the rest from the left (魅, 庞), stay
+        # whole.
         if (config == "a" and len(raw) == 2 and not opened_any) or config in ("sl", "sbl", "stl"):
             parts[0].left = True
         expanded = []
         for p in parts:
-            if p.regrouped or config == "fixed":
+            if p.regrouped:
                 expanded.append(p)
                 continue
             pieces = self._SplitUnknown(p.key)
