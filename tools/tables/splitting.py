@@ -158,6 +158,9 @@ class Splitter:
         # The data draws the hands 廾 at the foot of 弄, 异, 弃, 戒 with the grass shape 艹.
         if config != "a" and "艹" in parts[1:]:
             parts = parts[:1] + tuple("廾" if p == "艹" else p for p in parts[1:])
+        # Wrapping round the rest from the top left, the data's 丆 is 厂 (石).
+        if config == "stl" and parts[0] == "丆":
+            parts = ("厂",) + parts[1:]
         # Over 工 (经, 轻, 劲) the data's hooked top is 又.
         if parts == ("龴", "工"):
             parts = ("又", "工")
