@@ -145,6 +145,7 @@ class Splitter:
             if base is not None:
                 self.radical_letter[variant] = dict(RADICAL_CODES)[base][0]
         self.rank = frequency_rank
+        self._all_parts = {}
         self._BuildRegroupIndex(frequency_rank)
 
     # --- what a part is -------------------------------------------------------------------
@@ -336,9 +337,15 @@ class Splitter:
         for h in halves:
             pieces.extend(self._SplitUnknown(h))
         # A false character may open into a readable line and strokes (页 is 一 and 贝 with a
-        # stroke between); a character only into something more than lines.
+        # stroke between); a character only into something more than lines, or as it splits
+        # when it is coded alone (拉 is 扌 and 立 split into 六 一).
         if not any(self.Strong(p.key) for p in pieces):
-            if self.Readable(part.key) or not any(self.Readable(p.key) for p in pieces):
+            if self.Readable(part.key):
+                own = self.AllParts(part.key) if self.Known(part.key) == part.key else None
+                if own and any(self.Readable(p.key) for p in own):
+                    return [Part(p.key, regrouped=p.regrouped) for p in own]
+                return None
+            if not any(self.Readable(p.key) for p in pieces):
                 return None
         return pieces
 
@@ -352,10 +359,21 @@ class Splitter:
         return [parts[i] for i in readable[:3]]
 
     def Parts(self, ch):
-        """The parts of a character, or None when it is a single component."""
+        """The parts a character's code spells, or None when it is a single component."""
+        parts = self.AllParts(ch)
+        return self.Chosen(parts) if parts else None
+
+    def AllParts(self, ch):
+        """Every part a character splits into, in order, or None for a single component."""
+        if ch not in self._all_parts:
+            self._all_parts[ch] = None  # a shape drawn with itself inside stays whole
+            self._all_parts[ch] = self._SplitAll(ch)
+        return self._all_parts[ch]
+
+    def _SplitAll(self, ch):
         if ch in self.fixed:
             given = self.fixed[ch]
-            return self.Chosen([Part(p) for p in given]) if given else None
+            return [Part(p) for p in given] if given else None
         node = self.Node(ch)
         if node is None or self.Whole(ch):
             return None
@@ -440,7 +458,7 @@ class Splitter:
         if not any(self.Substantial(p.key) for p in parts):
             if config != "a" or any(IsStroke(p.key) or self.Known(p.key) for p in parts):
                 return None
-        return self.Chosen(parts)
+        return parts
 
     def Structure(self, ch):
         node = self.Node(ch)
