@@ -284,7 +284,8 @@ class SplittingTest(unittest.TestCase):
             "the top of 经 is 又": {"经": "jjyg", "轻": "qcyg", "劲": "jygl", "对": "dych"},
             "shapes as the glyph shows them": {
                 "喝": "hkrb", "渴": "ksrb", "最": "zrey", "豆": "dyky", "喜": "xskk", "组": "zjqh"},
-            "a part splits for a third part": {"饱": "bsbs", "想": "xmmx", "何": "hddk"},
+            "a part splits for a third part": {
+                "饱": "bsbs", "想": "xmmx", "何": "hddk", "拉": "ltly", "音": "ylyr"},
             "parts whose pieces touch split too": {"法": "fsts", "顶": "ddyb"},
             "lines alone do not make a third part": {"差": "cygo", "江": "jsgh", "土": "taee"},
             "rare parts split into common characters": {"孛": "bstz", "勃": "bstz", "傲": "adtf"},
