@@ -95,16 +95,21 @@ class Generator:
         self.chars = sorted((src.gb2312 | set(EXTRA_CHARACTERS)) & set(src.readings), key=Gbk)
         self.charset = set(self.chars)
         self._Frequencies()
-        common = {c for c in src.gb2312 if c in src.readings}
-        self.splitter = splitting.Splitter(src.decomp, src.readings, common, self.rank, src.variants)
+        known = {c for c in src.gb2312 if c in src.readings}
+        self.splitter = splitting.Splitter(src.decomp, src.readings, known, self.rank, src.variants,
+                                           overrides.splits)
 
     # --- characters -----------------------------------------------------------------------
     def _Frequencies(self):
-        # A character's frequency: the larger of its share of the words counted in jieba's
-        # dictionary and its share in the reading counts of Unihan's kHanyuPinlu. jieba's counts
-        # undercount the commonest particles, which kHanyuPinlu's corpus has in full.
+        # A character's frequency: the larger of its share of the words of two or more
+        # characters counted in jieba's dictionary and its share in the reading counts of
+        # Unihan's kHanyuPinlu. jieba's counts undercount the commonest particles, which
+        # kHanyuPinlu's corpus has in full; its counts of single characters are left out, as
+        # they rank characters of names and dialect words (浜) above everyday ones (饱).
         jieba = {}
         for word, count in self.src.word_count.items():
+            if len(word) < 2:
+                continue
             for ch in word:
                 if ch in self.charset:
                     jieba[ch] = jieba.get(ch, 0) + count
@@ -126,10 +131,7 @@ class Generator:
         return out
 
     def Parts(self, ch):
-        """The parts of a character, the overrides first; None or [] for one component."""
-        if ch in self.ov.splits:
-            parts = self.ov.splits[ch]
-            return [] if parts is None else [splitting.Part(p) for p in parts]
+        """The parts a character's code spells, the overrides first; None for one component."""
         return self.splitter.Parts(ch)
 
     def CharCode(self, ch, initial):

@@ -16,6 +16,10 @@ JIEBA_DICT_CANDIDATES = (
 # listed. kHanyuPinyin is left out on purpose: its archaic readings would add initials that no
 # reader of today types.
 READING_FIELDS = ("kMandarin", "kHanyuPinlu", "kTGHZ2013", "kXHC1983")
+# kXHC1983 also lists, under a character, readings its dictionary gives by cross-reference to
+# another character (fu of 巿 under 市, pi of 坯 under 坏): where a character has readings in
+# the other fields, one of its own counts only when CC-CEDICT also reads the character so.
+CONFIRMED_FIELDS = ("kXHC1983",)
 
 
 class SourceMissing(Exception):
@@ -68,6 +72,7 @@ class Sources:
         self._LoadDecompositions()
         self._LoadJieba()
         self._LoadCedict()
+        self._ConfirmReadings()
 
     def Paths(self):
         return [
@@ -88,6 +93,7 @@ class Sources:
         # readings[c]: distinct toneless readings in field order; first[c]: the first one of
         # kMandarin, which is the reading a character is shown and sorted with.
         self.readings = {}
+        self.unconfirmed = {}
         self.first_reading = {}
         self.pinlu_count = {}
         self.pinlu_readings = {}
@@ -101,10 +107,14 @@ class Sources:
                     self.pinlu_count[ch] = sum(n for _, n in counts)
         for ch, fields in by_field.items():
             seen = []
+            others = any(fields.get(f) for f in READING_FIELDS if f not in CONFIRMED_FIELDS)
             for field in READING_FIELDS:
                 for r in fields.get(field, ()):
-                    if r not in seen:
-                        seen.append(r)
+                    if r in seen:
+                        continue
+                    if others and field in CONFIRMED_FIELDS:
+                        self.unconfirmed.setdefault(ch, set()).add(r)
+                    seen.append(r)
             if seen:
                 self.readings[ch] = seen
                 self.first_reading[ch] = (fields.get("kMandarin") or seen)[0]
@@ -122,6 +132,17 @@ class Sources:
         for ch, field, value in _ReadUnihan(path):
             if field == "kGB0":
                 self.gb2312.add(ch)
+
+    def _ConfirmReadings(self):
+        heard = {}
+        for word, readings in self.cedict.items():
+            for reading in readings:
+                for ch, syllable in zip(word, reading):
+                    if ch in self.unconfirmed:
+                        heard.setdefault(ch, set()).add(syllable)
+        for ch, doubtful in self.unconfirmed.items():
+            dropped = doubtful - heard.get(ch, set())
+            self.readings[ch] = [r for r in self.readings[ch] if r not in dropped]
 
     def _JsText(self, name):
         path = os.path.join(self.hanzi_dir, name)

@@ -45,13 +45,26 @@ RADICAL_VARIANTS = {
 STROKES = set("丶丨丿乀乁乚亅乛𠃊𠃋𠃌𠃍𠄌𠄎⺀⺄⺃⺂") | {chr(c) for c in range(0x31C0, 0x31F0)}
 WEAK_CHARACTERS = set("一乙二十")
 
+# A dot stands apart from the shape it sits on (玉 is 王 and a dot); any other stroke or pair
+# of dots set into a shape crosses it or is held inside it (及, 久, 朱, 本, 平, 斗), and the
+# shape stays one component.
+DOTS = set("丶㇔")
+
+# Shapes that a part's glyph shows as another character: 曰 and 冃 inside a character are
+# drawn as 日 (喝, 最, 冕), the foot of 录 and 泰 as 水, the foot of 杂 and 条 as 木, and
+# the top of 看 as 手.
+READ_AS = {"曰": "日", "冃": "日", "氺": "水", "朩": "木", "龵": "手"}
+
 # Hooks that wrap round the body of a character; a single-component character ending in one is
 # written as enclosing (巴, 匕, 艮).
 WRAPPING_HOOKS = set("乚㇟㇈㇠⺄")
 
-# Characters ranked below this by frequency are not the common simple characters a part is
-# split into.
-COMMON_RANK = 4000
+# The common characters are the 3,500 most frequent: a part that is not one of them is split
+# into common simple characters where it can be (孛 is 十 冖 子).
+COMMON_COUNT = 3500
+
+# Configs of a shape set into another: on top, at the foot, in a corner, or anywhere.
+WITHIN = ("w", "wt", "wb", "wtl", "wtr", "wbl", "wbr")
 
 STRUCTURE_ACROSS, STRUCTURE_DOWN, STRUCTURE_ENCLOSING, STRUCTURE_ONE = "h", "e", "o", "a"
 
@@ -84,8 +97,8 @@ def Repeated(config, parts):
 
 def Splittable(config, join):
     """Whether a decomposition separates parts a person would also separate: crossing strokes
-    (lock, bare w, merged m* shapes, reflections and rotations, the /m mold and /o overlap joins)
-    keep a shape whole."""
+    (lock, bare w, merged m* shapes, reflections and rotations, the /m mold and /o overlap
+    joins) keep a shape whole."""
     if join in ("m", "o"):
         return False
     if config in ("lock", "w", "c", "me", "built", "cbl", "ctl", "ctlbr"):
@@ -95,6 +108,10 @@ def Splittable(config, join):
     if config.startswith("rrot") or config.startswith("rot"):
         return False
     return True
+
+
+def IsStroke(key):
+    return key in STROKES or (len(key) == 1 and 0x31C0 <= ord(key) < 0x31F0)
 
 
 class Part:
@@ -112,11 +129,15 @@ class Part:
 class Splitter:
     """Turns a character into parts and letters by the splitting rules the users are taught."""
 
-    def __init__(self, decomp, readings, common, frequency_rank, variants=None):
+    def __init__(self, decomp, readings, known, frequency_rank, variants=None, fixed=None):
         self.decomp = decomp
         self.readings = readings
-        self.common = common  # characters a user knows by reading: GB2312 with a reading
+        self.known = known  # characters a user can read: GB2312 with a reading
+        self.common = {c for c in known if frequency_rank.get(c, 1 << 30) < COMMON_COUNT}
         self.variants = variants or {}
+        # Splits a person gives where the data draws a shape otherwise, wherever the shape
+        # stands (a list of parts, or None for one component).
+        self.fixed = fixed or {}
         self.radical_letter = {}
         for radical, code in RADICAL_CODES:
             self.radical_letter[radical] = code[0]
@@ -124,10 +145,13 @@ class Splitter:
             if base is not None:
                 self.radical_letter[variant] = dict(RADICAL_CODES)[base][0]
         self.rank = frequency_rank
+        self._all_parts = {}
         self._BuildRegroupIndex(frequency_rank)
 
     # --- what a part is -------------------------------------------------------------------
     def Node(self, key):
+        if self.fixed.get(key):
+            return "fixed", "", tuple(self.fixed[key])
         node = self.decomp.get(key)
         if node is None:
             return None
@@ -135,26 +159,58 @@ class Splitter:
         # The data draws the hands 廾 at the foot of 弄, 异, 弃, 戒 with the grass shape 艹.
         if config != "a" and "艹" in parts[1:]:
             parts = parts[:1] + tuple("廾" if p == "艹" else p for p in parts[1:])
+        # Wrapping round the rest from the top left, the data's 丆 is 厂 (石).
+        if config == "stl" and parts[0] == "丆":
+            parts = ("厂",) + parts[1:]
+        # Over 工 (经, 轻, 劲) the data's hooked top is 又.
+        if parts == ("龴", "工"):
+            parts = ("又", "工")
+        # 只 with more below it is 口 over the two dots of 䒑 (喜, 嘉), not 只 with its legs.
+        if config in ("d", "r3d") and "只" in parts[:-1]:
+            i = parts.index("只")
+            parts = parts[:i] + ("口", "丷") + parts[i + 1:]
         return config, join, Repeated(config, parts)
 
     def IsRadical(self, key):
         return key in self.radical_letter
 
     def Known(self, key):
-        """The common character a part is, directly or as a variant shape of it (戶 is 户)."""
-        if key in self.common and key not in STROKES:
+        """The readable character a part is, directly, as a variant shape of it (戶 is 户), or as
+        the character its glyph shows."""
+        key = READ_AS.get(key, key)
+        if key in self.known and key not in STROKES:
             return key
         for other in self.variants.get(key, ()):
-            if other in self.common and other not in STROKES:
+            if other in self.known and other not in STROKES:
                 return other
         return None
+
+    def Whole(self, key):
+        """A shape a person never splits: given so, or its strokes cross."""
+        if key in self.fixed:
+            return self.fixed[key] is None
+        node = self.decomp.get(key)
+        if node is None:
+            return False
+        config, join, parts = node
+        if not Splittable(config, join):
+            return True
+        # Set into another shape, only a dot or a character of its own stands apart (坐 is
+        # 人 人 土); at the foot, only a dot (乖 and 耒 are one component). A shape set beside
+        # another at its left or right (the stroke by 亻 in 候) stands apart.
+        if config in WITHIN and len(parts) == 2 and parts[1] not in DOTS:
+            return config == "wb" or not (self.Strong(parts[1]) and self.IsCommon(parts[1]))
+        return False
+
+    def IsCommon(self, key):
+        return self.Known(key) in self.common
 
     def LeafLetter(self, key):
         """The letter of a part that is kept whole, or None when it has neither a name nor a
         reading (so it must be split further or counts as u)."""
         if key in self.radical_letter:
             return self.radical_letter[key]
-        if key in STROKES or (len(key) == 1 and 0x31C0 <= ord(key) < 0x31F0):
+        if IsStroke(key):
             return "u"
         known = self.Known(key)
         if known:
@@ -166,18 +222,37 @@ class Splitter:
         return letter if letter is not None else "u"
 
     def Strong(self, key):
-        """A part that makes a split worth having: a radical or a character of two strokes or
-        more that is not only lines (一 二 十 are read, but a character made of them alone is
-        one component)."""
-        letter = self.LeafLetter(key)
-        return letter not in (None, "u") and self.Known(key) not in WEAK_CHARACTERS
-
-    def IsCharacter(self, key):
-        """A common simple character, one that people use (勹 is a shape they know by its
-        radical name rather than as a character)."""
+        """A part that makes a split worth having: a radical or a common character that is not
+        only lines (一 二 十 are read, but a character made of them alone is one component; a
+        rare one such as 亠 is read where it stands, but 方 is no 亠 and a stroke)."""
+        if self.IsRadical(key):
+            return True
         known = self.Known(key)
-        return (known is not None and known not in WEAK_CHARACTERS
-                and self.rank.get(known, 1 << 30) < COMMON_RANK)
+        return known in self.common and known not in WEAK_CHARACTERS
+
+    def Substantial(self, key, depth=0):
+        """A part that makes a character more than one component: a strong part, or a rare
+        character that is more than lines (隹 in 雏, where 亠 in 方 is only lines)."""
+        if self.Strong(key):
+            return True
+        known = self.Known(key)
+        if known is None or known in WEAK_CHARACTERS:
+            return False
+        pieces = self.Pieces(known)
+        if not pieces or depth > 4:
+            return not self._Lines(known)
+        return any(self.Substantial(p, depth + 1) or not (IsStroke(p) or self._Lines(p))
+                   for p in pieces)
+
+    def _Lines(self, key):
+        """A shape drawn as strokes only, with nothing in it a person reads (亠, 乂, 彐)."""
+        node = self.decomp.get(key)
+        if node is None:
+            return IsStroke(key)
+        return all(IsStroke(p) or p in WEAK_CHARACTERS or p == key for p in node[2])
+
+    def Readable(self, key):
+        return self.Letter(key) != "u"
 
     def Norm(self, key):
         """A shape without a reading that only varies another shape stands for it (丷 for 八)."""
@@ -189,7 +264,7 @@ class Splitter:
 
     def _BuildRegroupIndex(self, frequency_rank):
         self.regroup = {}
-        for ch in sorted(self.common, key=lambda c: (frequency_rank.get(c, 1 << 30), c)):
+        for ch in sorted(self.known, key=lambda c: (frequency_rank.get(c, 1 << 30), c)):
             node = self.decomp.get(ch)
             if not node or len(node[2]) != 2 or node[0] not in ("a", "d"):
                 continue
@@ -204,21 +279,35 @@ class Splitter:
             return [parts[1], parts[0]]
         return list(parts)
 
+    def Pieces(self, key):
+        """The shapes a part splits into, in writing order, or None when it stays whole."""
+        key = READ_AS.get(key, key)
+        if self.Whole(key):
+            return None
+        node = self.Node(key)
+        if node is None:
+            return None
+        return self._Ordered(node)
+
     # --- the rules ------------------------------------------------------------------------
     def _SplitUnknown(self, key, depth=0):
         """A part that is not a common character is split into common simple characters; what
-        cannot be split that way stays one false character."""
-        if self.LeafLetter(key) is not None:
+        cannot be split that way stays whole: read if it has a reading, else a false character."""
+        if self.IsRadical(key) or IsStroke(key) or self.IsCommon(key):
             return [Part(key)]
-        node = self.Node(key)
-        if node is None or depth > 6 or not Splittable(node[0], node[1]):
+        pieces = self.Pieces(key)
+        if pieces is None or depth > 6:
             return [Part(key)]
-        pieces = []
-        for sub in self._Ordered(node):
-            pieces.extend(self._SplitUnknown(sub, depth + 1))
-        if not any(self.Strong(p.key) for p in pieces):
+        out = []
+        for sub in pieces:
+            out.extend(self._SplitUnknown(sub, depth + 1))
+        if not any(self.Strong(p.key) for p in out):
             return [Part(key)]
-        return pieces
+        # A rare character is split only where a common character comes out of it (孛 gives
+        # 子); 豕 gives only 一 and shapes, and keeps its own reading.
+        if self.Known(key) and not any(self.IsCommon(p.key) and self.Strong(p.key) for p in out):
+            return [Part(key)]
+        return out
 
     def _Flatten(self, family, key):
         """A part without a reading that joins in the same direction as the character is opened
@@ -226,7 +315,7 @@ class Splitter:
         if self.LeafLetter(key) is not None:
             return [key], False
         node = self.Node(key)
-        if node is None or not Splittable(node[0], node[1]) or node[0] not in ("a", "d"):
+        if node is None or self.Whole(key) or node[0] not in ("a", "d"):
             return [key], False
         if ConfigFamily(node[0]) != family:
             return [key], False
@@ -235,31 +324,58 @@ class Splitter:
             out.extend(self._Flatten(family, sub)[0])
         return out, True
 
-    def _SplitOnce(self, part, room):
-        """The two pieces a part splits into to make a third part, or None. Never a named
-        radical, the left part of a left-right character, a regrouped part, or a part whose
-        pieces only touch (差 keeps 工); and only into pieces of which one is a character."""
+    def _SplitOnce(self, part):
+        """The pieces a part splits into to make a third readable part, or None. Never a named
+        radical, the left part of a left-right character or a regrouped part; and only into
+        pieces of which one is more than lines (差 keeps 工, which is 一 丨 一)."""
         if part.left or part.regrouped or self.IsRadical(part.key):
             return None
-        node = self.Node(part.key)
-        if node is None or not Splittable(node[0], node[1]) or node[1] == "t":
+        halves = self.Pieces(part.key)
+        if not halves or len(halves) < 2:
             return None
-        halves = self._Ordered(node)
-        if len(halves) != 2 or not any(self.IsCharacter(p) for p in halves):
-            return None
-        # A piece without a reading is opened up into characters only while the parts stay
-        # three; else it is one false character.
-        pieces = [Part(h) for h in halves]
-        for i in (1, 0):
-            opened = self._SplitUnknown(halves[i])
-            if len(opened) > 1 and len(pieces) - 1 + len(opened) <= room:
-                pieces[i:i + 1] = opened
+        pieces = []
+        for h in halves:
+            pieces.extend(self._SplitUnknown(h))
+        # A false character may open into a readable line and strokes (页 is 一 and 贝 with a
+        # stroke between); a character only into something more than lines, or as it splits
+        # when it is coded alone (拉 is 扌 and 立 split into 六 一).
+        if not any(self.Strong(p.key) for p in pieces):
+            if self.Readable(part.key):
+                own = self.AllParts(part.key) if self.Known(part.key) == part.key else None
+                if own and any(self.Readable(p.key) for p in own):
+                    return [Part(p.key, regrouped=p.regrouped) for p in own]
+                return None
+            if not any(self.Readable(p.key) for p in pieces):
+                return None
         return pieces
 
+    def Chosen(self, parts):
+        """The three parts a code spells: the first three readable parts in order, and where
+        there are fewer, the false characters among them in their places."""
+        readable = [i for i, p in enumerate(parts) if self.Readable(p.key)]
+        if len(readable) < 3:
+            others = [i for i in range(len(parts)) if i not in readable]
+            readable = sorted(readable + others[:3 - len(readable)])
+        return [parts[i] for i in readable[:3]]
+
     def Parts(self, ch):
-        """The parts of a character, or None when it is a single component."""
+        """The parts a character's code spells, or None when it is a single component."""
+        parts = self.AllParts(ch)
+        return self.Chosen(parts) if parts else None
+
+    def AllParts(self, ch):
+        """Every part a character splits into, in order, or None for a single component."""
+        if ch not in self._all_parts:
+            self._all_parts[ch] = None  # a shape drawn with itself inside stays whole
+            self._all_parts[ch] = self._SplitAll(ch)
+        return self._all_parts[ch]
+
+    def _SplitAll(self, ch):
+        if ch in self.fixed:
+            given = self.fixed[ch]
+            return [Part(p) for p in given] if given else None
         node = self.Node(ch)
-        if node is None or not Splittable(node[0], node[1]):
+        if node is None or self.Whole(ch):
             return None
         # The radicals are the units users split other characters into; written alone they
         # are one component each. 春, 卷 and 足 are named after a part of themselves.
@@ -280,7 +396,10 @@ class Splitter:
             i = 0
             while i + 1 < len(parts):
                 weak_pair = not (self.Strong(parts[i].key) and self.Strong(parts[i + 1].key))
-                if (opened[i] or opened[i + 1]) and weak_pair:
+                # A common character stays itself (豆 keeps 口 apart from the 丷 below it).
+                common_piece = any(self.IsCommon(parts[j].key) and self.Strong(parts[j].key)
+                                   for j in (i, i + 1))
+                if (opened[i] or opened[i + 1]) and weak_pair and not common_piece:
                     hit = self.regroup.get((config, self.Norm(parts[i].key), self.Norm(parts[i + 1].key)))
                     if hit and hit != ch:
                         parts[i:i + 2] = [Part(hit, regrouped=True)]
@@ -311,27 +430,34 @@ class Splitter:
             parts = rebuilt
         else:
             opened_any = False
-        if config == "a" and len(raw) == 2 and not opened_any:
+        # The left part, and a shape that wraps round the rest from the left (魅, 庞), stay
+        # whole.
+        if (config == "a" and len(raw) == 2 and not opened_any) or config in ("sl", "sbl", "stl"):
             parts[0].left = True
         expanded = []
         for p in parts:
-            if self.LeafLetter(p.key) is None:
-                pieces = self._SplitUnknown(p.key)
-                if len(pieces) > 1:
-                    expanded.extend(pieces)
-                    continue
+            if p.regrouped:
+                expanded.append(p)
+                continue
+            pieces = self._SplitUnknown(p.key)
+            if len(pieces) > 1:
+                expanded.extend(pieces)
+                continue
             expanded.append(p)
         parts = expanded
-        while len(parts) < 3:
+        while sum(1 for p in parts if self.Readable(p.key)) < 3:
             for i in range(len(parts) - 1, -1, -1):
-                pieces = self._SplitOnce(parts[i], 3 - (len(parts) - 1))
+                pieces = self._SplitOnce(parts[i])
                 if pieces:
                     parts[i:i + 1] = pieces
                     break
             else:
                 break
-        if not any(self.Strong(p.key) for p in parts[:3]):
-            return None
+        # Without a part that is more than lines a character is one component (方 is no 亠 and
+        # a stroke), unless it is shapes standing side by side, none of them a line (既).
+        if not any(self.Substantial(p.key) for p in parts):
+            if config != "a" or any(IsStroke(p.key) or self.Known(p.key) for p in parts):
+                return None
         return parts
 
     def Structure(self, ch):

@@ -270,6 +270,44 @@ class ExamplesTest(unittest.TestCase):
         self.assertTrue(any(e.startswith("cyg") and e.endswith("差") for e in TABLE["c"].Lookup("cyg")))
 
 
+class SplittingTest(unittest.TestCase):
+    """Characters of each kind the splitting rules must code as a person splits them."""
+
+    def Codes(self, ch):
+        return {code for t in LetterTables() for code, chars, _ in t.entries if chars == ch}
+
+    def test_codes_by_kind(self):
+        kinds = {
+            "crossing strokes stay one component, also inside another character": {
+                "级": "jjjh", "极": "jmjh", "笼": "lzle", "拢": "ltlh", "妹": "mnwh", "昧": "mrwh",
+                "朱": "zaee", "久": "jaee", "乖": "gaee"},
+            "the top of 经 is 又": {"经": "jjyg", "轻": "qcyg", "劲": "jygl", "对": "dych"},
+            "shapes as the glyph shows them": {
+                "喝": "hkrb", "渴": "ksrb", "最": "zrey", "豆": "dyky", "喜": "xskk", "组": "zjqh"},
+            "a part splits for a third part": {
+                "饱": "bsbs", "想": "xmmx", "何": "hddk", "拉": "ltly", "音": "ylyr"},
+            "parts whose pieces touch split too": {"法": "fsts", "顶": "ddyb"},
+            "lines alone do not make a third part": {"差": "cygo", "江": "jsgh", "土": "taee"},
+            "rare parts split into common characters": {"孛": "bstz", "勃": "bstz", "傲": "adtf"},
+            "shapes side by side are no single component": {"既": "juuh"},
+            "parts in writing order": {"坐": "zrrt", "主": "zuwe"},
+            "a wrapping left part stays whole": {"魅": "mgwo", "庞": "pglo"},
+        }
+        for kind, codes in kinds.items():
+            for ch, code in codes.items():
+                with self.subTest(kind=kind, ch=ch):
+                    self.assertIn(code, self.Codes(ch))
+
+    def test_no_initials_from_cross_references(self):
+        for ch, initials in (("市", "s"), ("坏", "h"), ("广", "g"), ("厂", "c")):
+            with self.subTest(ch=ch):
+                self.assertEqual({c[0] for c in self.Codes(ch) if len(c) == 4}, set(initials))
+
+    def test_everyday_characters_before_names(self):
+        order = [chars for _, chars, _ in TABLE["b"].entries]
+        self.assertLess(order.index("饱"), order.index("浜"))
+
+
 class ReadingsTest(unittest.TestCase):
     def setUp(self):
         with open(READINGS, "rb") as f:
