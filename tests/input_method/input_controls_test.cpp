@@ -174,6 +174,13 @@ TEST_F(InputControlsTest, EveryTickPlacesPanelAndFrameBesideTheCaret) {
   EXPECT_EQ(PlaceOf("外形框2"), (Placement{7, 109, 81, 29}));
   EXPECT_EQ(Ime().panelAnchorX, 5);
   EXPECT_EQ(Ime().panelAnchorY, 60);
+
+  // A code's first letter shows the panel already in its place, before any tick.
+  Key(27);
+  platform.SetCaret(ui::Point{100, 40});
+  Type("o");
+  EXPECT_EQ(PlaceOf("图片框1"), (Placement{189, 149, 151, 191}));
+  EXPECT_EQ(PlaceOf("外形框2"), (Placement{107, 149, 81, 29}));
 }
 
 }  // namespace
