@@ -44,6 +44,10 @@ MARKERS = {
 GROUP_SHARES = (24852, 6386, 9813)
 
 PROPER_NAME_DISCOUNT = 4
+# A word no dictionary lists is often a piece of a phrase (一个多, 此话); it is weighed down, but
+# an everyday word of jieba's (两个, 看着) still comes before a rare dictionary word.
+UNLISTED_DISCOUNT = 3
+NAME_TAGS = ("nr", "ns", "nt", "nz")
 SINGLES_PER_LINE = 10
 
 # Table v: strokes users meet as false characters, the kana it offers, and how a root is chosen.
@@ -216,13 +220,16 @@ class Generator:
             code = self.ov.words_in.get(word) or self.WordCode(word, self.WordReading(word))
             weight = candidates[word]
             # A name (of a place, a person, a firm) is typed less often than its count in
-            # news text suggests, and crowds out the words under its code.
-            if word in self.src.proper_names:
+            # news text suggests, and crowds out the words under its code; jieba's list holds
+            # many names from novels and local news that no dictionary lists.
+            listed = word in self.src.cedict
+            if word in self.src.proper_names or (
+                    not listed and self.src.word_tag.get(word, "").startswith(NAME_TAGS)):
                 weight /= PROPER_NAME_DISCOUNT
+            if not listed:
+                weight /= UNLISTED_DISCOUNT
             entry = Entry(code, word, kinds.get(len(word), "phrase"), weight)
-            # Words that a dictionary also lists come first: jieba's list holds many names
-            # from novels and local news that few users type.
-            entry.tier = 0 if word in self.ov.words_in else 1 if word in self.src.cedict else 2
+            entry.tier = 0 if word in self.ov.words_in else 1
             self.words.append(entry)
 
     # --- the letter tables ----------------------------------------------------------------
@@ -270,12 +277,16 @@ class Generator:
         none, the most frequent of that length takes the place of the least frequent chosen."""
         chosen = list(chosen)
         for n in MARKERS[letter]:
-            if any(len(p.text) >= n for p in chosen):
+            if any(len(p.text) == n for p in chosen):
                 continue
-            extra = [p for p in all_phrases if len(p.text) >= n and p not in chosen]
+            extra = [p for p in all_phrases if len(p.text) == n and p not in chosen]
             if extra:
-                if chosen:
-                    chosen.pop()
+                # The one that gives way is never the only phrase of another marker's length.
+                for k in range(len(chosen) - 1, -1, -1):
+                    size = len(chosen[k].text)
+                    if size not in MARKERS[letter] or sum(len(p.text) == size for p in chosen) > 1:
+                        del chosen[k]
+                        break
                 chosen.append(extra[0])
         return sorted(chosen, key=lambda w: (len(w.text), Gbk(w.text)))
 

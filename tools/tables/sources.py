@@ -166,11 +166,14 @@ class Sources:
 
     def _LoadJieba(self):
         self.word_count = {}
+        self.word_tag = {}  # jieba's part of speech: nr, ns, nt, nz are names
         with open(self.jieba_dict, encoding="utf-8") as f:
             for line in f:
                 fields = line.split()
                 if len(fields) >= 2:
                     self.word_count[fields[0]] = self.word_count.get(fields[0], 0) + int(fields[1])
+                if len(fields) >= 3:
+                    self.word_tag.setdefault(fields[0], fields[2])
 
     def _LoadCedict(self):
         # simplified word -> list of readings (one list of toneless syllables per dictionary entry),

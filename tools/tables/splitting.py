@@ -51,9 +51,11 @@ WEAK_CHARACTERS = set("一乙二十")
 DOTS = set("丶㇔")
 
 # Shapes that a part's glyph shows as another character: 曰 and 冃 inside a character are
-# drawn as 日 (喝, 最, 冕), the foot of 录 and 泰 as 水, the foot of 杂 and 条 as 木, and
-# the top of 看 as 手.
-READ_AS = {"曰": "日", "冃": "日", "氺": "水", "朩": "木", "龵": "手"}
+# drawn as 日 (喝, 最, 冕), the foot of 录 and 泰 as 水, the foot of 杂 and 条 as 木, the
+# top of 看 as 手, the top of 肖 and 尚 as 小, of 占 and 卓 as 卜, of 要 and 票 as 西, of
+# 青 as 丰 and of 采 and 爱 as 爪.
+READ_AS = {"曰": "日", "冃": "日", "氺": "水", "朩": "木", "龵": "手", "⺌": "小", "⺊": "卜",
+           "覀": "西", "龶": "丰", "爫": "爪"}
 
 # Hooks that wrap round the body of a character; a single-component character ending in one is
 # written as enclosing (巴, 匕, 艮).
@@ -212,8 +214,10 @@ class Splitter:
             return self.radical_letter[key]
         if IsStroke(key):
             return "u"
+        # Only a common character is read where it stands; a rare one (亠, 亢's kind) is split
+        # into common characters where it can be, else it is a false character.
         known = self.Known(key)
-        if known:
+        if known in self.common:
             return self.readings[known][0][0]
         return None
 
@@ -264,7 +268,7 @@ class Splitter:
 
     def _BuildRegroupIndex(self, frequency_rank):
         self.regroup = {}
-        for ch in sorted(self.known, key=lambda c: (frequency_rank.get(c, 1 << 30), c)):
+        for ch in sorted(self.common, key=lambda c: (frequency_rank.get(c, 1 << 30), c)):
             node = self.decomp.get(ch)
             if not node or len(node[2]) != 2 or node[0] not in ("a", "d"):
                 continue
@@ -345,9 +349,24 @@ class Splitter:
                 if own and any(self.Readable(p.key) for p in own):
                     return [Part(p.key, regrouped=p.regrouped) for p in own]
                 return None
+            # A dot on lines stays one false character with them (亠 is no 一 and a dot).
+            if self._Lines(part.key) and any(p.key in DOTS for p in pieces):
+                return None
             if not any(self.Readable(p.key) for p in pieces):
                 return None
         return pieces
+
+    def _ReadableCount(self, parts):
+        return sum(1 for p in parts if self.Readable(p.key))
+
+    def _Gain(self, part, pieces):
+        """Whether splitting a part gives more readable parts than keeping it whole, counting
+        what a false piece opens into (页 gives 一 and 贝 once its top is opened)."""
+        count = 0
+        for p in pieces:
+            more = None if self.Readable(p.key) else self._SplitOnce(p)
+            count += self._ReadableCount(more) if more else self._ReadableCount([p])
+        return count > self._ReadableCount([part])
 
     def Chosen(self, parts):
         """The three parts a code spells: the first three readable parts in order, and where
@@ -445,10 +464,11 @@ class Splitter:
                 continue
             expanded.append(p)
         parts = expanded
+        # A split must add a readable part: 主 in 住 stays 主 rather than a dot and 王.
         while sum(1 for p in parts if self.Readable(p.key)) < 3:
             for i in range(len(parts) - 1, -1, -1):
                 pieces = self._SplitOnce(parts[i])
-                if pieces:
+                if pieces and self._Gain(parts[i], pieces):
                     parts[i:i + 1] = pieces
                     break
             else:

@@ -285,7 +285,13 @@ class SplittingTest(unittest.TestCase):
             "shapes as the glyph shows them": {
                 "喝": "hkrb", "渴": "ksrb", "最": "zrey", "豆": "dyky", "喜": "xskk", "组": "zjqh"},
             "a part splits for a third part": {
-                "饱": "bsbs", "想": "xmmx", "何": "hddk", "拉": "ltly", "音": "ylyr"},
+                "想": "xmmx", "何": "hddk", "拉": "ltly", "音": "ylyr"},
+            "a split must add a readable part": {
+                "住": "zdzh", "泊": "bsbh", "沪": "hshh", "饱": "bsbh", "吹": "ckqh"},
+            "only radicals and common characters are read": {
+                "亢": "kuje", "夜": "yudu", "市": "suje", "家": "jbue"},
+            "variant shapes read as their character": {
+                "消": "xsxy", "肖": "xxye", "峭": "qsxy", "占": "zbke", "要": "yxne"},
             "parts whose pieces touch split too": {"法": "fsts", "顶": "ddyb"},
             "lines alone do not make a third part": {"差": "cygo", "江": "jsgh", "土": "taee"},
             "rare parts split into common characters": {"孛": "bstz", "勃": "bstz", "傲": "adtf"},
@@ -302,6 +308,12 @@ class SplittingTest(unittest.TestCase):
         for ch, initials in (("市", "s"), ("坏", "h"), ("广", "g"), ("厂", "c")):
             with self.subTest(ch=ch):
                 self.assertEqual({c[0] for c in self.Codes(ch) if len(c) == 4}, set(initials))
+
+    def test_everyday_words_are_listed(self):
+        words = {chars for t in LetterTables() for _, chars, _ in t.entries if len(chars) > 1}
+        for word in ("两个", "很多", "看着", "最大", "脸上", "一天", "来说"):
+            with self.subTest(word=word):
+                self.assertIn(word, words)
 
     def test_everyday_characters_before_names(self):
         order = [chars for _, chars, _ in TABLE["b"].entries]

@@ -54,10 +54,10 @@ class SplittingTest(unittest.TestCase):
     def test_codes(self):
         cases = [
             ("立", "llye", "亠 and the opened 丷 regroup into 六; 一 is read"),
-            ("欧", "oqur", "the left part stays whole, the right one splits into a third part"),
+            ("欧", "oqqh", "the left part stays whole; the right one too, as its pieces add no read part"),
             ("偶", "odyh", "a molded part stays whole; a radical gives its name letter"),
             ("巴", "baoo", "one component ending in a wrapping hook"),
-            ("宝", "bbwu", "a part splits to give the third part; a stroke is u"),
+            ("宝", "bbwu", "a rare part splits to give the third part; a stroke is u"),
             ("差", "cygo", "a part whose pieces only touch stays whole"),
             ("土", "taee", "lines and 十 alone make one component"),
             ("弄", "nwne", "the hands at the foot are 廾, not grass"),
