@@ -68,7 +68,7 @@ void BM_TypeLetter(benchmark::State& state) {
   }
   state.counters["candidates"] = CandidateCount(*editor.window);
 }
-BENCHMARK(BM_TypeLetter)->Arg(0)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypeLetter)->Arg(0)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMicrosecond);
 
 // The space with a one-letter code pending: candidate 1 is looked up again and committed, and
 // the code box then receives its code, which lists it anew.
@@ -81,13 +81,15 @@ void BM_CommitBySpace(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(OnEditorCharTyped(*editor.window, ' '));
     state.PauseTiming();
-    editor.FillDocument(documentBytes);
+    // A line end after each commit, typed as a user would, so the next commit finds no
+    // character of its own before the caret and inserts again.
+    editor.C("大编辑框").SetSelectedText("\n");
     editor.C("输入框").SetText("");
     editor.C("输入框").SetText(letter);
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_CommitBySpace)->Arg(0)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CommitBySpace)->Arg(0)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMicrosecond);
 
 // The code box's change handler for a one-letter code on the largest table, run on its own.
 void BM_CodeBoxChanged(benchmark::State& state) {
