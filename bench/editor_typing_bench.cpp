@@ -29,8 +29,7 @@ namespace lange::bench {
 namespace {
 
 struct Options {
-  int keys = 300;
-  double seconds = 60;
+  KeyBudget budget{300, 60};
   double megabytes = 10;
 };
 
@@ -67,13 +66,9 @@ void CaretToMiddle(QPlainTextEdit& text) {
   }
 }
 
-bool OverBudget(const Options& options, double started, size_t done) {
-  return static_cast<int>(done) >= options.keys || NowMs() - started > options.seconds * 1000;
-}
-
-std::string BudgetNote(const Options& options, size_t keys) {
-  return static_cast<int>(keys) < options.keys
-             ? "(stopped after " + std::to_string(static_cast<int>(options.seconds)) + " s)"
+std::string BudgetNote(const KeyBudget& budget, size_t keys) {
+  return static_cast<int>(keys) < budget.keys
+             ? "(stopped after " + std::to_string(static_cast<int>(budget.seconds)) + " s)"
              : "";
 }
 
@@ -118,11 +113,11 @@ class TypingBench {
       CaretToMiddle(*text);
       Figures letters;
       const double started = NowMs();
-      for (size_t i = 0; !OverBudget(options_, started, letters.Count()); ++i) {
+      for (size_t i = 0; !options_.budget.Spent(started, letters.Count()); ++i) {
         const char key = kLetters[i % std::strlen(kLetters)];
         letters.Add(probe_.KeyToPaint([&] { QTest::keyClick(text, key); }, text->viewport()));
       }
-      PrintRow("editor: English letter", letters, BudgetNote(options_, letters.Count()));
+      PrintRow("editor: English letter", letters, BudgetNote(options_.budget, letters.Count()));
 
       auto* mode = Program::Find<QPushButton>(editor, "中英文选择框");
       QTest::mouseClick(mode, Qt::LeftButton);
@@ -131,7 +126,7 @@ class TypingBench {
       QWidget* codeBox = Program::Find(editor, "输入框");
       Figures codes, commits;
       const double chineseStarted = NowMs();
-      for (size_t i = 0; !OverBudget(options_, chineseStarted, codes.Count() + commits.Count());
+      for (size_t i = 0; !options_.budget.Spent(chineseStarted, codes.Count() + commits.Count());
            ++i) {
         const char key = kCodeKeys[i % 5];
         const bool commit = key == ' ';
@@ -151,7 +146,7 @@ class TypingBench {
       }
       PrintRow("editor: Chinese code letter (o q u r)", codes);
       PrintRow("editor: Chinese commit (space after oqur)", commits,
-               BudgetNote(options_, codes.Count() + commits.Count()));
+               BudgetNote(options_.budget, codes.Count() + commits.Count()));
       // The input mode outlives the window: leave it English for the next load.
       QTest::mouseClick(mode, Qt::LeftButton);
       PaintProbe::ProcessUntilIdle();
@@ -206,17 +201,17 @@ class TypingBench {
     CaretToMiddle(bare);
     Figures letters;
     const double started = NowMs();
-    for (size_t i = 0; !OverBudget(options_, started, letters.Count()); ++i) {
+    for (size_t i = 0; !options_.budget.Spent(started, letters.Count()); ++i) {
       const char key = kLetters[i % std::strlen(kLetters)];
       letters.Add(probe_.KeyToPaint([&] { QTest::keyClick(&bare, key); }, bare.viewport()));
     }
-    PrintRow("bare: English letter", letters, BudgetNote(options_, letters.Count()));
+    PrintRow("bare: English letter", letters, BudgetNote(options_.budget, letters.Count()));
     // A system input method talks to a bare widget through input-method events: the code as
     // pre-edit text, then the commit.
     Figures codes, commits;
     QString preedit;
     const double chineseStarted = NowMs();
-    for (size_t i = 0; !OverBudget(options_, chineseStarted, codes.Count() + commits.Count());
+    for (size_t i = 0; !options_.budget.Spent(chineseStarted, codes.Count() + commits.Count());
          ++i) {
       const char key = kCodeKeys[i % 5];
       const bool commit = key == ' ';
@@ -232,7 +227,8 @@ class TypingBench {
       (commit ? commits : codes).Add(ms);
     }
     PrintRow("bare: pre-edit letter (o q u r)", codes);
-    PrintRow("bare: commit of 欧", commits, BudgetNote(options_, codes.Count() + commits.Count()));
+    PrintRow("bare: commit of 欧", commits,
+             BudgetNote(options_.budget, codes.Count() + commits.Count()));
   }
 
   Options options_;
@@ -247,9 +243,7 @@ Options ParseOptions(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string name = argv[i];
     const double value = std::atof(argv[i + 1]);
-    if (name == "--keys") options.keys = static_cast<int>(value);
-    if (name == "--seconds") options.seconds = value;
-    if (name == "--megabytes") options.megabytes = value;
+    if (!options.budget.Read(name, value) && name == "--megabytes") options.megabytes = value;
   }
   return options;
 }

@@ -4,10 +4,7 @@
 // all threads, over the same span for both.
 //
 //   idle_cpu_bench [--seconds S]     (10 by default)
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QTimer>
@@ -17,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "bench_process.h"
 #include "window_probe.h"
 
 // Last: its macros would break the headers above.
@@ -24,28 +22,6 @@
 
 namespace lange::bench {
 namespace {
-
-pid_t Spawn(const std::vector<std::string>& command, const std::string& folder) {
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    int devnull = ::open("/dev/null", O_RDWR);
-    ::dup2(devnull, 0);
-    ::dup2(devnull, 1);
-    ::dup2(devnull, 2);
-    if (!folder.empty() && ::chdir(folder.c_str()) != 0) ::_exit(127);
-    std::vector<char*> argv;
-    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
-  }
-  return pid;
-}
-
-void Stop(pid_t pid) {
-  ::kill(pid, SIGTERM);
-  ::waitpid(pid, nullptr, 0);
-}
 
 // Waits for a top-level window of at least that size to be mapped and gives its place on the
 // screen; false after `seconds`.
@@ -88,6 +64,22 @@ void PrintIdle(const char* what, const Idle& idle) {
   std::fflush(stdout);
 }
 
+// Once a window of the editor's size is mapped and has rested 2 s, measures and prints the idle
+// of `pid` over `seconds`; `pid` is stopped either way.
+bool MeasureShownWindow(Display* display, pid_t pid, double seconds, const char* what,
+                        const char* missing) {
+  int x = 0, y = 0;
+  if (!WaitForWindow(display, 700, 400, 20, x, y)) {
+    std::fprintf(stderr, "idle_cpu_bench: %s\n", missing);
+    Stop(pid);
+    return false;
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  PrintIdle(what, MeasureIdle(pid, seconds));
+  Stop(pid);
+  return true;
+}
+
 int BareWindow(int argc, char** argv) {
   QApplication application(argc, argv);
   QWidget window;
@@ -106,8 +98,8 @@ int Run(double seconds, const char* self) {
   TempFolder folder;
   std::printf("Idle over %.0f s, after 2 s of rest, on Xvfb.\n", seconds);
 
-  pid_t program = Spawn({LANGE_PROGRAM}, folder.Path().string());
-  int barX = 0, barY = 0, x = 0, y = 0;
+  pid_t program = SpawnQuiet({LANGE_PROGRAM}, folder.Path().string());
+  int barX = 0, barY = 0;
   if (!WaitForWindow(display, 150, 26, 20, barX, barY)) {
     std::fprintf(stderr, "idle_cpu_bench: the launcher bar did not appear\n");
     Stop(program);
@@ -115,28 +107,18 @@ int Run(double seconds, const char* self) {
   }
   // The editor's button is the bar's first, at its left end.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  pid_t click = Spawn(
-      {"xdotool", "mousemove", std::to_string(barX + 10), std::to_string(barY + 12), "click", "1"},
-      "");
+  pid_t click = SpawnQuiet(
+      {"xdotool", "mousemove", std::to_string(barX + 10), std::to_string(barY + 12), "click", "1"});
   ::waitpid(click, nullptr, 0);
-  if (!WaitForWindow(display, 700, 400, 20, x, y)) {
-    std::fprintf(stderr, "idle_cpu_bench: the editor did not open\n");
-    Stop(program);
+  if (!MeasureShownWindow(display, program, seconds, "lange, editor open",
+                          "the editor did not open")) {
     return 1;
   }
-  std::this_thread::sleep_for(std::chrono::seconds(2));
-  PrintIdle("lange, editor open", MeasureIdle(program, seconds));
-  Stop(program);
-
-  pid_t bare = Spawn({self, "--bare-window"}, "");
-  if (!WaitForWindow(display, 700, 400, 20, x, y)) {
-    std::fprintf(stderr, "idle_cpu_bench: the bare window did not appear\n");
-    Stop(bare);
+  pid_t bare = SpawnQuiet({self, "--bare-window"});
+  if (!MeasureShownWindow(display, bare, seconds, "bare Qt window with one 10 ms timer",
+                          "the bare window did not appear")) {
     return 1;
   }
-  std::this_thread::sleep_for(std::chrono::seconds(2));
-  PrintIdle("bare Qt window with one 10 ms timer", MeasureIdle(bare, seconds));
-  Stop(bare);
   XCloseDisplay(display);
   return 0;
 }

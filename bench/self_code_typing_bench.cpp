@@ -32,8 +32,7 @@ namespace lange::bench {
 namespace {
 
 struct Options {
-  int keys = 20;
-  double seconds = 20;
+  KeyBudget budget{20, 20};
   double limit = 90;
 };
 
@@ -41,10 +40,6 @@ struct Options {
 std::filesystem::path CategoryFile() { return self_code::SelfCodeCategories()[1].FileName(); }
 constexpr const char* kEditorBox = "选择框2";
 constexpr const char* kManagerBox = "添加选择框2";
-
-bool OverBudget(const Options& options, double started, size_t done) {
-  return static_cast<int>(done) >= options.keys || NowMs() - started > options.seconds * 1000;
-}
 
 std::string Records(size_t n) {
   std::string digits = std::to_string(n), out;
@@ -63,7 +58,7 @@ QStringList ItemTexts(const QListWidget& list) {
 
 // The same texts added one by one to a bare list of the same font and size, shown once.
 void BareList(PaintProbe& probe, const QListWidget& like, const QStringList& texts,
-              const Options& options, const std::string& label) {
+              const KeyBudget& budget, const std::string& label) {
   QListWidget bare;
   bare.setFont(like.font());
   bare.resize(like.size());
@@ -71,7 +66,7 @@ void BareList(PaintProbe& probe, const QListWidget& like, const QStringList& tex
   if (!QTest::qWaitForWindowExposed(&bare)) Program::Fail("the bare list");
   Figures figures;
   const double started = NowMs();
-  while (!OverBudget(options, started, figures.Count())) {
+  while (!budget.Spent(started, figures.Count())) {
     bare.clear();
     PaintProbe::ProcessUntilIdle();
     figures.Add(probe.KeyToPaint(
@@ -97,11 +92,11 @@ void WithChineseEditor(Program& program, const std::function<void(QWidget&, QWid
 }
 
 // Typing the code letter 'o' again and again (Esc, untimed, takes the code back each time).
-Figures TypeCodeLetters(PaintProbe& probe, const Options& options, QWidget& text,
+Figures TypeCodeLetters(PaintProbe& probe, const KeyBudget& budget, QWidget& text,
                         const QWidget* target, const std::function<void()>& afterKey = {}) {
   Figures figures;
   const double started = NowMs();
-  while (!OverBudget(options, started, figures.Count())) {
+  while (!budget.Spent(started, figures.Count())) {
     figures.Add(probe.KeyToPaint([&] { QTest::keyClick(&text, 'o'); }, target));
     if (afterKey) afterKey();
     QTest::keyClick(&text, Qt::Key_Escape);
@@ -122,9 +117,9 @@ void TypingCase(const Options& options, size_t records) {
     const QStringList texts = ItemTexts(*list);
     QTest::keyClick(&text, Qt::Key_Escape);
     PaintProbe::ProcessUntilIdle();
-    BareList(probe, *list, texts, options,
+    BareList(probe, *list, texts, options.budget,
              "bare QListWidget: " + Records(texts.size()) + " addItem, one paint");
-    const Figures figures = TypeCodeLetters(probe, options, text, list->viewport());
+    const Figures figures = TypeCodeLetters(probe, options.budget, text, list->viewport());
     PrintRow("editor: key matching " + Records(records) + " records", figures,
              std::to_string(texts.size()) + " listed");
   });
@@ -135,7 +130,8 @@ void NoMatchCase(const Options& options, size_t records) {
   Program program;
   PaintProbe probe;
   WithChineseEditor(program, [&](QWidget& editor, QWidget& text) {
-    const Figures figures = TypeCodeLetters(probe, options, text, Program::Find(editor, "输入框"));
+    const Figures figures =
+        TypeCodeLetters(probe, options.budget, text, Program::Find(editor, "输入框"));
     PrintRow("editor: key matching none of " + Records(records) + " records", figures);
   });
 }
@@ -154,14 +150,14 @@ void ManagerCase(const Options& options, size_t records) {
     Figures figures;
     QStringList texts;
     const double started = NowMs();
-    while (!OverBudget(options, started, figures.Count())) {
+    while (!options.budget.Spent(started, figures.Count())) {
       figures.Add(
           probe.KeyToPaint([&] { QTest::mouseClick(button, Qt::LeftButton); }, list->viewport()));
       if (texts.isEmpty()) texts = ItemTexts(*list);
     }
     PrintRow("manager: 查找 listing all " + Records(records) + " records", figures,
              std::to_string(texts.size()) + " listed");
-    BareList(probe, *list, texts, options,
+    BareList(probe, *list, texts, options.budget,
              "bare QListWidget: " + Records(texts.size()) + " addItem, one paint");
   });
 }
@@ -175,13 +171,13 @@ void MemoryCase(const Options& options) {
   WithChineseEditor(program, [&](QWidget& editor, QWidget& text) {
     // The usual: a few keys with a small category.
     WriteCategoryFile(CategoryFile(), 1000, "zz");
-    TypeCodeLetters(probe, Options{5, options.seconds, options.limit}, text,
+    TypeCodeLetters(probe, KeyBudget{5, options.budget.seconds}, text,
                     Program::Find(editor, "输入框"));
     const long usualRss = StatusKb(self, "VmRSS"), usualHwm = StatusKb(self, "VmHWM");
     WriteCategoryFile(CategoryFile(), kBytes / kRecordBytes, "zz");
     long highest = 0;
     const Figures figures =
-        TypeCodeLetters(probe, Options{std::min(options.keys, 5), options.seconds, options.limit},
+        TypeCodeLetters(probe, KeyBudget{std::min(options.budget.keys, 5), options.budget.seconds},
                         text, Program::Find(editor, "输入框"),
                         [&] { highest = std::max(highest, StatusKb(self, "VmRSS")); });
     PrintRow("editor: key with a 1 GiB category (no match)", figures);
@@ -208,8 +204,8 @@ void Child(const Options& options, const char* self, const std::string& name, si
   pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(folder.Path().c_str()) != 0) ::_exit(127);
-    const std::string keys = std::to_string(options.keys);
-    const std::string seconds = std::to_string(options.seconds);
+    const std::string keys = std::to_string(options.budget.keys);
+    const std::string seconds = std::to_string(options.budget.seconds);
     const std::string count = std::to_string(records);
     ::execl(self, self, "--case", name.c_str(), count.c_str(), "--keys", keys.c_str(), "--seconds",
             seconds.c_str(), static_cast<char*>(nullptr));
@@ -246,9 +242,7 @@ int main(int argc, char** argv) {
       records = std::strtoull(argv[++i], nullptr, 10);
     } else if (i + 1 < argc) {
       const double value = std::atof(argv[++i]);
-      if (name == "--keys") options.keys = static_cast<int>(value);
-      if (name == "--seconds") options.seconds = value;
-      if (name == "--limit") options.limit = value;
+      if (!options.budget.Read(name, value) && name == "--limit") options.limit = value;
     }
   }
   if (!EnsureDisplay()) {

@@ -2,64 +2,21 @@
 // (its window mapped on the display), one fresh process per iteration.
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "bench_process.h"
+
 namespace {
 
+using lange::bench::SpawnQuiet;
+using lange::bench::StartXvfb;
+using lange::bench::Stop;
+
 std::string g_display;
-
-pid_t Spawn(const char* program, const char* folder, int keepFd = -1) {
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    int devnull = ::open("/dev/null", O_RDWR);
-    ::dup2(devnull, 0);
-    ::dup2(devnull, 1);
-    ::dup2(devnull, 2);
-    for (int fd = 3; fd < 256; ++fd) {
-      if (fd != keepFd) ::close(fd);
-    }
-    if (folder != nullptr && ::chdir(folder) != 0) ::_exit(127);
-    ::execl(program, program, static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  return pid;
-}
-
-void Stop(pid_t pid) {
-  ::kill(pid, SIGTERM);
-  ::waitpid(pid, nullptr, 0);
-}
-
-// Starts Xvfb on a free display and gives its name, ":N".
-pid_t StartXvfb() {
-  int fds[2];
-  if (::pipe(fds) != 0) return -1;
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(fds[0]);
-    std::string fd = std::to_string(fds[1]);
-    ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-             "tcp", static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(fds[1]);
-  pollfd ready{fds[0], POLLIN, 0};
-  std::string number;
-  char c;
-  while (::poll(&ready, 1, 20000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-  ::close(fds[0]);
-  g_display = ":" + number;
-  return number.empty() ? -1 : pid;
-}
 
 void BM_StartToLauncherBarShown(benchmark::State& state) {
   Display* display = XOpenDisplay(g_display.c_str());
@@ -71,7 +28,7 @@ void BM_StartToLauncherBarShown(benchmark::State& state) {
   std::filesystem::create_directories(folder);
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
   for (auto _ : state) {
-    pid_t pid = Spawn(LANGE_PROGRAM, folder.c_str());
+    pid_t pid = SpawnQuiet({LANGE_PROGRAM}, folder.string());
     // The bar is the program's first window to be mapped: 150 x 26.
     bool shown = false;
     while (!shown) {
@@ -97,7 +54,7 @@ BENCHMARK(BM_StartToLauncherBarShown)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "xcb", 1);
-  pid_t xvfb = StartXvfb();
+  pid_t xvfb = StartXvfb("1024x768x24", g_display);
   if (xvfb < 0) {
     std::fprintf(stderr, "startup_bench: Xvfb could not be started\n");
     return 1;

@@ -2,12 +2,8 @@
 #include "window_probe.h"
 
 #include <QtGui/qguiapplication_platform.h>
-#include <fcntl.h>
 #include <iconv.h>
-#include <poll.h>
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QAbstractEventDispatcher>
@@ -26,6 +22,7 @@
 #include <sstream>
 
 #include "app/program.h"
+#include "bench_process.h"
 #include "editor/editor.h"
 #include "self_code/categories.h"
 #include "self_code/record_file.h"
@@ -41,11 +38,8 @@ namespace {
 pid_t g_xvfb = -1;
 
 void StopXvfb() {
-  if (g_xvfb > 0) {
-    ::kill(g_xvfb, SIGTERM);
-    ::waitpid(g_xvfb, nullptr, 0);
-    g_xvfb = -1;
-  }
+  Stop(g_xvfb);
+  g_xvfb = -1;
 }
 
 bool DisplayWorks() {
@@ -62,35 +56,33 @@ bool DisplayWorks() {
 bool EnsureDisplay() {
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   if (DisplayWorks()) return true;
-  int fds[2];
-  if (::pipe(fds) != 0) return false;
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(fds[0]);
-    int devnull = ::open("/dev/null", O_RDWR);
-    ::dup2(devnull, 1);
-    ::dup2(devnull, 2);
-    std::string fd = std::to_string(fds[1]);
-    ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-             "tcp", static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(fds[1]);
-  pollfd ready{fds[0], POLLIN, 0};
-  std::string number;
-  char c;
-  while (::poll(&ready, 1, 20000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-  ::close(fds[0]);
-  if (number.empty()) return false;
+  std::string display;
+  const pid_t pid = StartXvfb("1280x1024x24", display);
+  if (pid < 0) return false;
   g_xvfb = pid;
   std::atexit(StopXvfb);
-  setenv("DISPLAY", (":" + number).c_str(), 1);
+  setenv("DISPLAY", display.c_str(), 1);
   return DisplayWorks();
 }
 
 double NowMs() {
   using namespace std::chrono;
   return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool KeyBudget::Spent(double startedMs, size_t done) const {
+  return static_cast<int>(done) >= keys || NowMs() - startedMs > seconds * 1000;
+}
+
+bool KeyBudget::Read(const std::string& name, double value) {
+  if (name == "--keys") {
+    keys = static_cast<int>(value);
+  } else if (name == "--seconds") {
+    seconds = value;
+  } else {
+    return false;
+  }
+  return true;
 }
 
 double Figures::Percentile(double p) const {

@@ -25,6 +25,16 @@ bool EnsureDisplay();
 // Milliseconds on the monotonic clock.
 double NowMs();
 
+// How long a row of a timing types: `keys` keys, or fewer when `seconds` are up first.
+struct KeyBudget {
+  int keys = 0;
+  double seconds = 0;
+  // True once `done` keys are typed or the time since `startedMs` (NowMs) is up.
+  bool Spent(double startedMs, size_t done) const;
+  // Takes the option "--keys N" or "--seconds S"; false for any other name.
+  bool Read(const std::string& name, double value);
+};
+
 // A series of timings and its figures.
 struct Figures {
   std::vector<double> ms;
