@@ -64,6 +64,10 @@ WRAPPING_HOOKS = set("乚㇟㇈㇠⺄")
 # The common characters are the 3,500 most frequent: a part that is not one of them is split
 # into common simple characters where it can be (孛 is 十 冖 子).
 COMMON_COUNT = 3500
+# A rarer character that is a part of at least this many GB2312 characters is a familiar
+# component and is read too (隹, 酉, 艮, 勺, 聿, 戊, 缶): readers know it from the characters
+# built of it. Lines (亠, 彐) and a radical turned over (凵) stay unread.
+COMPONENT_COUNT = 10
 
 # Configs of a shape set into another: on top, at the foot, in a corner, or anywhere.
 WITHIN = ("w", "wt", "wb", "wtl", "wtr", "wbl", "wbr")
@@ -147,8 +151,65 @@ class Splitter:
             if base is not None:
                 self.radical_letter[variant] = dict(RADICAL_CODES)[base][0]
         self.rank = frequency_rank
+        self.common |= self._FamiliarComponents()
         self._all_parts = {}
         self._BuildRegroupIndex(frequency_rank)
+
+    def _FamiliarComponents(self):
+        """Rare characters that many characters are built from: found in the decomposition of
+        at least COMPONENT_COUNT of them (short of a shape whose strokes cross), and standing
+        as a part of its own, not inside a common character, in at least half as many."""
+        uses, stands = {}, {}
+
+        def Walk(key, seen, standing, depth):
+            node = self.Node(key)
+            if node is None or depth > 10:
+                return
+            for part in node[2]:
+                part = READ_AS.get(part, part)
+                if part == key or part in seen:
+                    continue
+                seen[part] = standing
+                if not self.Whole(part):
+                    Walk(part, seen, standing and not self.IsCommon(part), depth + 1)
+
+        for ch in self.known:
+            if self.Whole(ch):
+                continue
+            seen = {}
+            Walk(ch, seen, True, 0)
+            for part, standing in seen.items():
+                known = self.Known(part)
+                if known is not None:
+                    uses.setdefault(known, set()).add(ch)
+                    if standing:
+                        stands.setdefault(known, set()).add(ch)
+        familiar = set()
+        for known, chars in uses.items():
+            if len(chars) < COMPONENT_COUNT or known in self.common or known in self.radical_letter:
+                continue
+            if 2 * len(stands.get(known, ())) < COMPONENT_COUNT:
+                continue
+            if IsStroke(known) or self._Lines(known) or self._Mirror(known):
+                continue
+            familiar.add(known)
+        # One that a reader sees as two read parts is read as them (娄 is 米 女, 殳 is 几 又).
+        base = self.common
+        self.common = base | familiar
+        compound = set()
+        for known in familiar:
+            pieces = [p for half in self.Pieces(known) or () for p in self._SplitUnknown(half)]
+            if sum(1 for p in pieces if self.Strong(p.key)) >= 2:
+                compound.add(known)
+        self.common = base
+        return familiar - compound
+
+    def _Mirror(self, key):
+        """A shape drawn as a radical turned over (凵 is 冂 upside down), which has no name of
+        its own to a reader."""
+        node = self.decomp.get(key)
+        return (node is not None and len(node[2]) == 1 and node[0].startswith(("ref", "rref"))
+                and self.IsRadical(node[2][0]))
 
     # --- what a part is -------------------------------------------------------------------
     def Node(self, key):

@@ -287,9 +287,13 @@ class SplittingTest(unittest.TestCase):
             "a part splits for a third part": {
                 "想": "xmmx", "何": "hddk", "拉": "ltly", "音": "ylyr"},
             "a split must add a readable part": {
-                "住": "zdzh", "泊": "bsbh", "沪": "hshh", "饱": "bsbh", "吹": "ckqh"},
-            "only radicals and common characters are read": {
-                "亢": "kuje", "夜": "yudu", "市": "suje", "家": "jbue"},
+                "住": "zdzh", "泊": "bsbh", "沪": "hshh", "吹": "ckqh", "饱": "bsbs"},
+            "only radicals, common characters and familiar components are read": {
+                "亢": "kuje", "夜": "yudu", "市": "suje", "逆": "nzuo"},
+            "a rare part of many characters is read": {
+                "酒": "jsyh", "很": "hsgh", "约": "yjsh", "推": "ttzh", "喊": "hkwy", "家": "jbse",
+                "律": "lsyh"},
+            "a rare part that reads as two common ones is split": {"数": "smnf", "锅": "gjkn"},
             "variant shapes read as their character": {
                 "消": "xsxy", "肖": "xxye", "峭": "qsxy", "占": "zbke", "要": "yxne"},
             "parts whose pieces touch split too": {"法": "fsts", "顶": "ddyb"},

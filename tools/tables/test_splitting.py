@@ -74,5 +74,34 @@ class SplittingTest(unittest.TestCase):
         self.assertEqual(self.Code("长", "c"), "caaz")
 
 
+class FamiliarComponentTest(unittest.TestCase):
+    """A rare character that many characters are built from is read; one that reads as two
+    common characters, or that is only lines, is not."""
+
+    def Splitter(self, component, parts, users, left=False):
+        decomp = dict(DECOMP, **{component: ("d", "", parts)})
+        readings = dict(READINGS, **{component: ["zhui"], "米": ["mi"], "女": ["nv"]})
+        chars = [chr(0x9F00 + i) for i in range(users)]
+        for ch in chars:
+            decomp[ch] = ("a", "", (component, "亻") if left else ("亻", component))
+            readings[ch] = ["xi"]
+        rank = dict(RANK, 米=len(RANK), 女=len(RANK) + 1)
+        return splitting.Splitter(decomp, readings, set(readings), rank), chars[0]
+
+    def test_read_from_ten_characters_on(self):
+        for users, code in ((10, "xdzh"), (9, "xduh")):
+            with self.subTest(users=users):
+                splitter, ch = self.Splitter("隹", ("𠂉", "㇐"), users)
+                self.assertEqual(splitter.Code(ch, "x", ["x"]), code)
+
+    def test_a_part_of_two_common_characters_is_split(self):
+        splitter, ch = self.Splitter("娄", ("米", "女"), 12, left=True)
+        self.assertEqual(splitter.Code(ch, "x", ["x"]), "xmnd")
+
+    def test_lines_stay_unread(self):
+        splitter, ch = self.Splitter("亍", ("㇐", "丨"), 12)
+        self.assertEqual(splitter.Code(ch, "x", ["x"]), "xduh")
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=1)
