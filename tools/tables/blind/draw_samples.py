@@ -58,17 +58,18 @@ def draw(seed, n1, n2, nw, exclude):
 
 
 def main():
-    a = draw(1001, 100, 30, 30, set())
-    used = set(a[0]) | set(a[1]) | set(a[2])
-    b = draw(2002, 150, 50, 50, used)
-    for name, seed, s in (("a", 1001, a), ("b", 2002, b)):
+    # Each sample leaves out every item of the samples before it.
+    used = set()
+    for name, seed, sizes in (("a", 1001, (100, 30, 30)), ("b", 2002, (150, 50, 50)),
+                              ("c", 3003, (150, 50, 50))):
+        sample = draw(seed, *sizes, used)
+        used |= set(sample[0]) | set(sample[1]) | set(sample[2])
         with open(os.path.join(HERE, f"sample_{name}_items.txt"), "w", encoding="utf-8") as f:
             f.write(f"# seed {seed}\n")
-            for grp, items in zip(("L1", "L2", "W"), s):
-                for it in items:
-                    f.write(f"{it}\t{grp}\n")
-    # show counts
-    print({k: len(v) for k, v in zip("L1 L2 W".split(), a)}, {k: len(v) for k, v in zip("L1 L2 W".split(), b)})
+            for group, items in zip(("L1", "L2", "W"), sample):
+                for item in items:
+                    f.write(f"{item}\t{group}\n")
+        print(name, {g: len(v) for g, v in zip(("L1", "L2", "W"), sample)})
 
 
 if __name__ == "__main__":
