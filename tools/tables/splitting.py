@@ -420,14 +420,19 @@ class Splitter:
     def _ReadableCount(self, parts):
         return sum(1 for p in parts if self.Readable(p.key))
 
+    def _Best(self, part, depth=0):
+        """The most readable parts a part gives, kept whole or split as far as the rules let
+        it be split (兄 gives 口 儿, so 兑 gives three)."""
+        whole = self._ReadableCount([part])
+        pieces = self._SplitOnce(part) if depth < 6 else None
+        if not pieces:
+            return whole
+        return max(whole, sum(self._Best(p, depth + 1) for p in pieces))
+
     def _Gain(self, part, pieces):
-        """Whether splitting a part gives more readable parts than keeping it whole, counting
-        what a false piece opens into (页 gives 一 and 贝 once its top is opened)."""
-        count = 0
-        for p in pieces:
-            more = None if self.Readable(p.key) else self._SplitOnce(p)
-            count += self._ReadableCount(more) if more else self._ReadableCount([p])
-        return count > self._ReadableCount([part])
+        """Whether splitting a part gives more readable parts than keeping it whole, counted
+        over the full split, not one step (兑 is 丷 兄 and 兄 is 口 儿)."""
+        return sum(self._Best(p) for p in pieces) > self._ReadableCount([part])
 
     def Chosen(self, parts):
         """The three parts a code spells: the first three readable parts in order, and where
@@ -510,9 +515,9 @@ class Splitter:
             parts = rebuilt
         else:
             opened_any = False
-        # The left part, and a shape that wraps round the rest from the left (魅, 庞), stay
-        # whole.
-        if (config == "a" and len(raw) == 2 and not opened_any) or config in ("sl", "sbl", "stl"):
+        # The left part, and a shape that wraps round the rest from the left (魅), stay whole;
+        # one over the top left splits where its pieces give more (厌 in 靥 is 厂 犬).
+        if (config == "a" and len(raw) == 2 and not opened_any) or config in ("sl", "sbl"):
             parts[0].left = True
         expanded = []
         for p in parts:

@@ -302,6 +302,8 @@ class SplittingTest(unittest.TestCase):
             "shapes side by side are no single component": {"既": "juuh"},
             "parts in writing order": {"坐": "zrrt", "主": "zuwe"},
             "a wrapping left part stays whole": {"魅": "mgwo", "庞": "pglo"},
+            "a split is weighed by all it gives, not one step down": {
+                "脱": "tyke", "说": "syke", "统": "tjse", "靥": "ypqm", "腐": "fgfr"},
         }
         for kind, codes in kinds.items():
             for ch, code in codes.items():
