@@ -57,6 +57,9 @@ DOTS = set("丶㇔")
 READ_AS = {"曰": "日", "冃": "日", "氺": "水", "朩": "木", "龵": "手", "⺌": "小", "⺊": "卜",
            "覀": "西", "龶": "丰", "爫": "爪"}
 
+# 亠 over 丷, which the glyph shows as 六 (the top of 帝, 旁, 啇).
+SIX_TOP = ("亠", "丷")
+
 # Hooks that wrap round the body of a character; a single-component character ending in one is
 # written as enclosing (巴, 匕, 艮).
 WRAPPING_HOOKS = set("乚㇟㇈㇠⺄")
@@ -151,6 +154,11 @@ class Splitter:
             if base is not None:
                 self.radical_letter[variant] = dict(RADICAL_CODES)[base][0]
         self.rank = frequency_rank
+        # The top 亠 over 丷 is drawn as 六 wherever it stands (帝 is 六 冖 巾, 商 六 冂 ...).
+        self.read_as = dict(READ_AS)
+        for key, (config, _, parts) in decomp.items():
+            if config == "d" and parts == SIX_TOP:
+                self.read_as[key] = "六"
         self.common |= self._FamiliarComponents()
         self._all_parts = {}
         self._BuildRegroupIndex(frequency_rank)
@@ -166,7 +174,7 @@ class Splitter:
             if node is None or depth > 10:
                 return
             for part in node[2]:
-                part = READ_AS.get(part, part)
+                part = self.read_as.get(part, part)
                 if part == key or part in seen:
                     continue
                 seen[part] = standing
@@ -240,7 +248,7 @@ class Splitter:
     def Known(self, key):
         """The readable character a part is, directly, as a variant shape of it (戶 is 户), or as
         the character its glyph shows."""
-        key = READ_AS.get(key, key)
+        key = self.read_as.get(key, key)
         if key in self.known and key not in STROKES:
             return key
         for other in self.variants.get(key, ()):
@@ -346,7 +354,7 @@ class Splitter:
 
     def Pieces(self, key):
         """The shapes a part splits into, in writing order, or None when it stays whole."""
-        key = READ_AS.get(key, key)
+        key = self.read_as.get(key, key)
         if self.Whole(key):
             return None
         node = self.Node(key)
@@ -456,6 +464,18 @@ class Splitter:
         return self._all_parts[ch]
 
     def _SplitAll(self, ch):
+        parts = self._SplitAllRaw(ch)
+        if not parts:
+            return parts
+        out = []
+        for p in parts:
+            if out and (out[-1].key, p.key) == SIX_TOP:
+                out[-1] = Part("六", regrouped=True)
+                continue
+            out.append(p)
+        return out
+
+    def _SplitAllRaw(self, ch):
         if ch in self.fixed:
             given = self.fixed[ch]
             return [Part(p) for p in given] if given else None

@@ -302,6 +302,8 @@ class SplittingTest(unittest.TestCase):
             "shapes side by side are no single component": {"既": "juuh"},
             "parts in writing order": {"坐": "zrrt", "主": "zuwe"},
             "a wrapping left part stays whole": {"魅": "mgwo", "庞": "pglo"},
+            "亠 over 丷 is 六, in a split given by hand too": {
+                "帝": "dltj", "啻": "cltj", "嫡": "dnlt", "滴": "dslt", "榜": "bmlt", "商": "sltb"},
             "a split is weighed by all it gives, not one step down": {
                 "脱": "tyke", "说": "syke", "统": "tjse", "靥": "ypqm", "腐": "fgfr"},
         }
