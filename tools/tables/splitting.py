@@ -236,11 +236,51 @@ class Splitter:
         # Over 工 (经, 轻, 劲) the data's hooked top is 又.
         if parts == ("龴", "工"):
             parts = ("又", "工")
+        # Two shapes sharing a stroke: the line is the second one's (产 is 六 over 厂, whose
+        # top is the foot of 立), so the first gives it up.
+        if join == "s" and len(parts) == 2:
+            lead = self._WithoutFoot(parts[0])
+            if lead:
+                config, join, parts = "d", "", lead + parts[1:]
         # 只 with more below it is 口 over the two dots of 䒑 (喜, 嘉), not 只 with its legs.
         if config in ("d", "r3d") and "只" in parts[:-1]:
             i = parts.index("只")
             parts = parts[:i] + ("口", "丷") + parts[i + 1:]
         return config, join, Repeated(config, parts)
+
+    def _WithoutFoot(self, key, depth=0):
+        """The pieces of a shape without the line at its foot (立 gives 六), or None."""
+        node = self.decomp.get(key)
+        if node is None or node[0] != "d" or depth > 4 or not Splittable(node[0], node[1]):
+            return None
+        *rest, last = node[2]
+        if last == "一":
+            lead = tuple(rest)
+        else:
+            foot = self._WithoutFoot(last, depth + 1)
+            if foot is None:
+                return None
+            lead = tuple(rest) + foot
+        return ("六",) if lead == SIX_TOP else lead
+
+    def _LineShape(self, key, depth=0):
+        """A shape of strokes and lines only, however it is drawn (彐, 卌, the top of 舞)."""
+        if IsStroke(key) or key in WEAK_CHARACTERS:
+            return True
+        node = self.decomp.get(key)
+        if node is None or depth > 6 or (self.Readable(key) and self.Known(key)):
+            return False
+        return all(p == key or self._LineShape(p, depth + 1) for p in node[2])
+
+    def _JoinedLines(self, key, depth=0):
+        """A line shape whose strokes wrap or cross one another (彐, the top of 舞): a reader
+        sees one shape there, not 一 and 二 in it."""
+        if not self._LineShape(key) or IsStroke(key) or key in WEAK_CHARACTERS:
+            return False
+        node = self.decomp.get(key)
+        if node[0] == "lock" or (node[0].startswith("s") and self._Lines(key)):
+            return True
+        return any(self._JoinedLines(p, depth + 1) for p in node[2] if p != key and depth < 6)
 
     def IsRadical(self, key):
         return key in self.radical_letter
@@ -265,6 +305,11 @@ class Splitter:
             return False
         config, join, parts = node
         if not Splittable(config, join):
+            return True
+        # A line that the vertical of a crossing shape runs into is crossed with it (the right
+        # of 拜 is no 一 over 丰); a character such as 干 or 土 has its own rules.
+        if (join == "t" and len(parts) == 2 and "一" in parts and self.Known(key) is None
+                and any(self.decomp.get(p, ("",))[0] == "lock" for p in parts if p != "一")):
             return True
         # Set into another shape, only a dot or a character of its own stands apart (坐 is
         # 人 人 土); at the foot, only a dot (乖 and 耒 are one component). A shape set beside
@@ -418,8 +463,11 @@ class Splitter:
                 if own and any(self.Readable(p.key) for p in own):
                     return [Part(p.key, regrouped=p.regrouped) for p in own]
                 return None
-            # A dot on lines stays one false character with them (亠 is no 一 and a dot).
+            # A dot on lines stays one false character with them (亠 is no 一 and a dot), and
+            # lines that wrap or cross stay one shape (彐 is no ㇕ and 二).
             if self._Lines(part.key) and any(p.key in DOTS for p in pieces):
+                return None
+            if self._JoinedLines(part.key):
                 return None
             if not any(self.Readable(p.key) for p in pieces):
                 return None

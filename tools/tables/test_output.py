@@ -304,6 +304,8 @@ class SplittingTest(unittest.TestCase):
             "a wrapping left part stays whole": {"魅": "mgwo", "庞": "pglo"},
             "亠 over 丷 is 六, in a split given by hand too": {
                 "帝": "dltj", "啻": "cltj", "嫡": "dnlt", "滴": "dslt", "榜": "bmlt", "商": "sltb"},
+            "lines that wrap or cross stay one shape, a shared stroke counts once": {
+                "挡": "dtdh", "扫": "stuh", "舞": "wuce", "拜": "bsuh", "产": "clpe", "铲": "cjlp"},
             "a split is weighed by all it gives, not one step down": {
                 "脱": "tyke", "说": "syke", "统": "tjse", "靥": "ypqm", "腐": "fgfr"},
         }

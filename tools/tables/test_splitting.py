@@ -25,6 +25,8 @@ DECOMP = {
     "密": ("d", "", ("宀", "𡶇")), "𡶇": ("d", "", ("必", "山")), "宓": ("d", "", ("宀", "必")),
     "必": ("lock", "", ("心", "丿")), "山": ("lock", "", ("丨", "凵")),
     "长": ("lock", "", ("𠂈", "一")),
+    "产": ("d", "s", ("立", "厂")), "扫": ("a", "", ("扌", "彐")), "彐": ("str", "", ("㇕", "二")),
+    "二": ("rd", "", ("一",)),
     "脱": ("a", "", ("月", "兑")), "兑": ("d", "", ("丷", "兄")), "兄": ("d", "t", ("口", "儿")),
 }
 READINGS = {
@@ -35,10 +37,10 @@ READINGS = {
     "土": ["tu"], "十": ["shi"], "弄": ["nong", "long"], "廾": ["gong"], "江": ["jiang"],
     "氵": ["shui"], "密": ["mi"], "宓": ["mi"], "必": ["bi"], "山": ["shan"],
     "长": ["zhang", "chang"], "别": ["bie"], "另": ["ling"], "口": ["kou"], "力": ["li"],
-    "刂": ["dao"], "脱": ["tuo"], "月": ["yue"], "兑": ["dui"], "兄": ["xiong"], "儿": ["er"],
+    "刂": ["dao"], "产": ["chan"], "厂": ["chang"], "扫": ["sao"], "二": ["er"], "脱": ["tuo"], "月": ["yue"], "兑": ["dui"], "兄": ["xiong"], "儿": ["er"],
 }
 COMMON = set(READINGS)
-RANK = {c: i for i, c in enumerate("一人工王十土山立长江区八六欠必差宝巴密甲羊禺偶欧宓弄口力另别月儿兄兑脱")}
+RANK = {c: i for i, c in enumerate("一人工王十土山立长江区八六欠必差宝巴密甲羊禺偶欧宓弄口力另别月儿兄兑脱二厂产扫")}
 
 
 class SplittingTest(unittest.TestCase):
@@ -65,6 +67,8 @@ class SplittingTest(unittest.TestCase):
             ("江", "jsgh", "a character of two parts is filled by its structure letter"),
             ("别", "bllh", "the left part of a left-right character is never split"),
             ("密", "mbbs", "two characters with readings are not regrouped into a rarer one"),
+            ("产", "clpe", "the foot of 立 is the top of 厂: 六 over 厂, no 一 between"),
+            ("扫", "stuh", "彐 is one shape, not ㇕ and a readable 二"),
             ("脱", "tyke", "兑 gives 丷 兄 one step down, but 口 儿 in full"),
         ]
         for ch, code, why in cases:
