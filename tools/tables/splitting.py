@@ -55,7 +55,7 @@ DOTS = set("丶㇔")
 # top of 看 as 手, the top of 肖 and 尚 as 小, of 占 and 卓 as 卜, of 要 and 票 as 西, of
 # 青 as 丰 and of 采 and 爱 as 爪.
 READ_AS = {"曰": "日", "冃": "日", "氺": "水", "朩": "木", "龵": "手", "⺌": "小", "⺊": "卜",
-           "覀": "西", "龶": "丰", "爫": "爪"}
+           "覀": "西", "龶": "丰", "爫": "爪", "𢎨": "弟"}
 
 # 亠 over 丷, which the glyph shows as 六 (the top of 帝, 旁, 啇).
 SIX_TOP = ("亠", "丷")
@@ -70,7 +70,7 @@ COMMON_COUNT = 3500
 # A rarer character that is a part of at least this many GB2312 characters is a familiar
 # component and is read too (隹, 酉, 艮, 勺, 聿, 戊, 缶): readers know it from the characters
 # built of it. Lines (亠, 彐) and a radical turned over (凵) stay unread.
-COMPONENT_COUNT = 10
+COMPONENT_COUNT = 9
 
 # Configs of a shape set into another: on top, at the foot, in a corner, or anywhere.
 WITHIN = ("w", "wt", "wb", "wtl", "wtr", "wbl", "wbr")
@@ -138,7 +138,8 @@ class Part:
 class Splitter:
     """Turns a character into parts and letters by the splitting rules the users are taught."""
 
-    def __init__(self, decomp, readings, known, frequency_rank, variants=None, fixed=None):
+    def __init__(self, decomp, readings, known, frequency_rank, variants=None, fixed=None,
+                 standard=()):
         self.decomp = decomp
         self.readings = readings
         self.known = known  # characters a user can read: GB2312 with a reading
@@ -154,6 +155,8 @@ class Splitter:
             if base is not None:
                 self.radical_letter[variant] = dict(RADICAL_CODES)[base][0]
         self.rank = frequency_rank
+        # Characters outside GB2312 still in use, which may be familiar components (夬).
+        self.standard = set(standard)
         # The top 亠 over 丷 is drawn as 六 wherever it stands (帝 is 六 冖 巾, 商 六 冂 ...).
         self.read_as = dict(READ_AS)
         for key, (config, _, parts) in decomp.items():
@@ -188,6 +191,10 @@ class Splitter:
             Walk(ch, seen, True, 0)
             for part, standing in seen.items():
                 known = self.Known(part)
+                # A component outside GB2312 that is still a character in use counts too
+                # (夬 of 快).
+                if known is None and part in self.standard and part in self.readings:
+                    known = part
                 if known is not None:
                     uses.setdefault(known, set()).add(ch)
                     if standing:
@@ -198,7 +205,10 @@ class Splitter:
                 continue
             if 2 * len(stands.get(known, ())) < COMPONENT_COUNT:
                 continue
-            if IsStroke(known) or self._Lines(known) or self._Mirror(known):
+            # Lines set together have no name (亠, 彐); strokes crossed into a glyph do (戋).
+            if IsStroke(known) or self._Mirror(known):
+                continue
+            if self._Lines(known) and self.decomp[known][0] != "built":
                 continue
             familiar.add(known)
         # One that a reader sees as two read parts is read as them (娄 is 米 女, 殳 is 几 又).
@@ -210,7 +220,9 @@ class Splitter:
             if sum(1 for p in pieces if self.Strong(p.key)) >= 2:
                 compound.add(known)
         self.common = base
-        return familiar - compound
+        familiar -= compound
+        self.known = set(self.known) | familiar
+        return familiar
 
     def _Mirror(self, key):
         """A shape drawn as a radical turned over (凵 is 冂 upside down), which has no name of
@@ -305,6 +317,9 @@ class Splitter:
             return False
         config, join, parts = node
         if not Splittable(config, join):
+            return True
+        # A character drawn from its own variant shape (弟 is 丷 over the 弟 of 第) is one.
+        if any(self.read_as.get(p) == key for p in parts):
             return True
         # A line that the vertical of a crossing shape runs into is crossed with it (the right
         # of 拜 is no 一 over 丰); a character such as 干 or 土 has its own rules.

@@ -306,6 +306,8 @@ class SplittingTest(unittest.TestCase):
                 "帝": "dltj", "啻": "cltj", "嫡": "dnlt", "滴": "dslt", "榜": "bmlt", "商": "sltb"},
             "lines that wrap or cross stay one shape, a shared stroke counts once": {
                 "挡": "dtdh", "扫": "stuh", "舞": "wuce", "拜": "bsuh", "产": "clpe", "铲": "cjlp"},
+            "components read though they cannot be split: 戋 弋 夬, the 弟 of 第": {
+                "践": "jzjh", "钱": "qjjh", "式": "sygo", "炔": "ghgh", "快": "ksgh", "第": "dzde"},
             "a split is weighed by all it gives, not one step down": {
                 "脱": "tyke", "说": "syke", "统": "tjse", "靥": "ypqm", "腐": "fgfr"},
         }

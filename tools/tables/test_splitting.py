@@ -94,8 +94,8 @@ class FamiliarComponentTest(unittest.TestCase):
         rank = dict(RANK, 米=len(RANK), 女=len(RANK) + 1)
         return splitting.Splitter(decomp, readings, set(readings), rank), chars[0]
 
-    def test_read_from_ten_characters_on(self):
-        for users, code in ((10, "xdzh"), (9, "xduh")):
+    def test_read_from_nine_characters_on(self):
+        for users, code in ((9, "xdzh"), (8, "xduh")):
             with self.subTest(users=users):
                 splitter, ch = self.Splitter("隹", ("𠂉", "㇐"), users)
                 self.assertEqual(splitter.Code(ch, "x", ["x"]), code)
@@ -103,6 +103,31 @@ class FamiliarComponentTest(unittest.TestCase):
     def test_a_part_of_two_common_characters_is_split(self):
         splitter, ch = self.Splitter("娄", ("米", "女"), 12, left=True)
         self.assertEqual(splitter.Code(ch, "x", ["x"]), "xmnd")
+
+    def test_strokes_built_into_a_glyph_are_read(self):
+        splitter, ch = self.Splitter("戋", ("一",), 12)
+        splitter.decomp["戋"] = ("built", "", ("㇂", "二", "㇒", "丶"))
+        splitter = splitting.Splitter(splitter.decomp, dict(splitter.readings, 戋=["jian"]),
+                                      set(splitter.readings) | {"戋"}, splitter.rank)
+        self.assertEqual(splitter.Code(ch, "x", ["x"]), "xdjh")
+
+    def test_a_component_outside_gb2312_in_use_is_read(self):
+        splitter, ch = self.Splitter("夬", ("38343", "人"), 9)
+        known = set(splitter.readings) - {"夬"}
+        for standard, code in (({"夬"}, "xdgh"), (set(), "xdur")):
+            with self.subTest(standard=standard):
+                readings = dict(splitter.readings, 夬=["guai"])
+                other = splitting.Splitter(splitter.decomp, readings, known, splitter.rank,
+                                           standard=standard)
+                self.assertEqual(other.Code(ch, "x", ["x"]), code)
+
+    def test_a_variant_without_its_dots_reads_as_its_character(self):
+        decomp = dict(DECOMP, 第=("d", "", ("⺮", "𢎨")), 弟=("d", "", ("丷", "𢎨")))
+        readings = dict(READINGS, 第=["di"], 弟=["di"])
+        rank = dict(RANK, 弟=len(RANK), 第=len(RANK) + 1)
+        splitter = splitting.Splitter(decomp, readings, set(readings), rank)
+        self.assertEqual(splitter.Code("第", "d", ["d"]), "dzde")
+        self.assertEqual(splitter.Code("弟", "d", ["d"]), "daee")
 
     def test_lines_stay_unread(self):
         splitter, ch = self.Splitter("亍", ("㇐", "丨"), 12)
