@@ -308,6 +308,8 @@ class SplittingTest(unittest.TestCase):
                 "挡": "dtdh", "扫": "stuh", "舞": "wuce", "拜": "bsuh", "产": "clpe", "铲": "cjlp"},
             "components read though they cannot be split: 戋 弋 夬, the 弟 of 第": {
                 "践": "jzjh", "钱": "qjjh", "式": "sygo", "炔": "ghgh", "快": "ksgh", "第": "dzde"},
+            "pieces the glyph does not show are not read": {
+                "缓": "hjzy", "沈": "sste", "椽": "cmus", "嵬": "wste", "邈": "mzzb", "旅": "lfuy"},
             "a split is weighed by all it gives, not one step down": {
                 "脱": "tyke", "说": "syke", "统": "tjse", "靥": "ypqm", "腐": "fgfr"},
         }
