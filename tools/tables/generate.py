@@ -101,7 +101,7 @@ class Generator:
         self._Frequencies()
         known = {c for c in src.gb2312 if c in src.readings}
         self.splitter = splitting.Splitter(src.decomp, src.readings, known, self.rank, src.variants,
-                                           overrides.splits)
+                                           overrides.splits, src.standard)
 
     # --- characters -----------------------------------------------------------------------
     def _Frequencies(self):

@@ -105,6 +105,9 @@ class Sources:
                     counts = [(Toneless(r), int(n)) for r, n in re.findall(r"(\S+?)\((\d+)\)", value)]
                     self.pinlu_readings[ch] = counts
                     self.pinlu_count[ch] = sum(n for _, n in counts)
+        # The characters of the general standard table of 2013, which counts those outside
+        # GB2312 that are still in use (夬).
+        self.standard = {ch for ch, fields in by_field.items() if fields.get("kTGHZ2013")}
         for ch, fields in by_field.items():
             seen = []
             others = any(fields.get(f) for f in READING_FIELDS if f not in CONFIRMED_FIELDS)

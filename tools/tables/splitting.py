@@ -55,7 +55,10 @@ DOTS = set("丶㇔")
 # top of 看 as 手, the top of 肖 and 尚 as 小, of 占 and 卓 as 卜, of 要 and 票 as 西, of
 # 青 as 丰 and of 采 and 爱 as 爪.
 READ_AS = {"曰": "日", "冃": "日", "氺": "水", "朩": "木", "龵": "手", "⺌": "小", "⺊": "卜",
-           "覀": "西", "龶": "丰", "爫": "爪"}
+           "覀": "西", "龶": "丰", "爫": "爪", "𢎨": "弟"}
+
+# 亠 over 丷, which the glyph shows as 六 (the top of 帝, 旁, 啇).
+SIX_TOP = ("亠", "丷")
 
 # Hooks that wrap round the body of a character; a single-component character ending in one is
 # written as enclosing (巴, 匕, 艮).
@@ -67,7 +70,7 @@ COMMON_COUNT = 3500
 # A rarer character that is a part of at least this many GB2312 characters is a familiar
 # component and is read too (隹, 酉, 艮, 勺, 聿, 戊, 缶): readers know it from the characters
 # built of it. Lines (亠, 彐) and a radical turned over (凵) stay unread.
-COMPONENT_COUNT = 10
+COMPONENT_COUNT = 9
 
 # Configs of a shape set into another: on top, at the foot, in a corner, or anywhere.
 WITHIN = ("w", "wt", "wb", "wtl", "wtr", "wbl", "wbr")
@@ -135,7 +138,8 @@ class Part:
 class Splitter:
     """Turns a character into parts and letters by the splitting rules the users are taught."""
 
-    def __init__(self, decomp, readings, known, frequency_rank, variants=None, fixed=None):
+    def __init__(self, decomp, readings, known, frequency_rank, variants=None, fixed=None,
+                 standard=()):
         self.decomp = decomp
         self.readings = readings
         self.known = known  # characters a user can read: GB2312 with a reading
@@ -151,6 +155,13 @@ class Splitter:
             if base is not None:
                 self.radical_letter[variant] = dict(RADICAL_CODES)[base][0]
         self.rank = frequency_rank
+        # Characters outside GB2312 still in use, which may be familiar components (夬).
+        self.standard = set(standard)
+        # The top 亠 over 丷 is drawn as 六 wherever it stands (帝 is 六 冖 巾, 商 六 冂 ...).
+        self.read_as = dict(READ_AS)
+        for key, (config, _, parts) in decomp.items():
+            if config == "d" and parts == SIX_TOP:
+                self.read_as[key] = "六"
         self.common |= self._FamiliarComponents()
         self._all_parts = {}
         self._BuildRegroupIndex(frequency_rank)
@@ -166,7 +177,7 @@ class Splitter:
             if node is None or depth > 10:
                 return
             for part in node[2]:
-                part = READ_AS.get(part, part)
+                part = self.read_as.get(part, part)
                 if part == key or part in seen:
                     continue
                 seen[part] = standing
@@ -180,6 +191,10 @@ class Splitter:
             Walk(ch, seen, True, 0)
             for part, standing in seen.items():
                 known = self.Known(part)
+                # A component outside GB2312 that is still a character in use counts too
+                # (夬 of 快).
+                if known is None and part in self.standard and part in self.readings:
+                    known = part
                 if known is not None:
                     uses.setdefault(known, set()).add(ch)
                     if standing:
@@ -190,7 +205,10 @@ class Splitter:
                 continue
             if 2 * len(stands.get(known, ())) < COMPONENT_COUNT:
                 continue
-            if IsStroke(known) or self._Lines(known) or self._Mirror(known):
+            # Lines set together have no name (亠, 彐); strokes crossed into a glyph do (戋).
+            if IsStroke(known) or self._Mirror(known):
+                continue
+            if self._Lines(known) and self.decomp[known][0] != "built":
                 continue
             familiar.add(known)
         # One that a reader sees as two read parts is read as them (娄 is 米 女, 殳 is 几 又).
@@ -202,7 +220,9 @@ class Splitter:
             if sum(1 for p in pieces if self.Strong(p.key)) >= 2:
                 compound.add(known)
         self.common = base
-        return familiar - compound
+        familiar -= compound
+        self.known = set(self.known) | familiar
+        return familiar
 
     def _Mirror(self, key):
         """A shape drawn as a radical turned over (凵 is 冂 upside down), which has no name of
@@ -228,11 +248,51 @@ class Splitter:
         # Over 工 (经, 轻, 劲) the data's hooked top is 又.
         if parts == ("龴", "工"):
             parts = ("又", "工")
+        # Two shapes sharing a stroke: the line is the second one's (产 is 六 over 厂, whose
+        # top is the foot of 立), so the first gives it up.
+        if join == "s" and len(parts) == 2:
+            lead = self._WithoutFoot(parts[0])
+            if lead:
+                config, join, parts = "d", "", lead + parts[1:]
         # 只 with more below it is 口 over the two dots of 䒑 (喜, 嘉), not 只 with its legs.
         if config in ("d", "r3d") and "只" in parts[:-1]:
             i = parts.index("只")
             parts = parts[:i] + ("口", "丷") + parts[i + 1:]
         return config, join, Repeated(config, parts)
+
+    def _WithoutFoot(self, key, depth=0):
+        """The pieces of a shape without the line at its foot (立 gives 六), or None."""
+        node = self.decomp.get(key)
+        if node is None or node[0] != "d" or depth > 4 or not Splittable(node[0], node[1]):
+            return None
+        *rest, last = node[2]
+        if last == "一":
+            lead = tuple(rest)
+        else:
+            foot = self._WithoutFoot(last, depth + 1)
+            if foot is None:
+                return None
+            lead = tuple(rest) + foot
+        return ("六",) if lead == SIX_TOP else lead
+
+    def _LineShape(self, key, depth=0):
+        """A shape of strokes and lines only, however it is drawn (彐, 卌, the top of 舞)."""
+        if IsStroke(key) or key in WEAK_CHARACTERS:
+            return True
+        node = self.decomp.get(key)
+        if node is None or depth > 6 or (self.Readable(key) and self.Known(key)):
+            return False
+        return all(p == key or self._LineShape(p, depth + 1) for p in node[2])
+
+    def _JoinedLines(self, key, depth=0):
+        """A line shape whose strokes wrap or cross one another (彐, the top of 舞): a reader
+        sees one shape there, not 一 and 二 in it."""
+        if not self._LineShape(key) or IsStroke(key) or key in WEAK_CHARACTERS:
+            return False
+        node = self.decomp.get(key)
+        if node[0] == "lock" or (node[0].startswith("s") and self._Lines(key)):
+            return True
+        return any(self._JoinedLines(p, depth + 1) for p in node[2] if p != key and depth < 6)
 
     def IsRadical(self, key):
         return key in self.radical_letter
@@ -240,7 +300,7 @@ class Splitter:
     def Known(self, key):
         """The readable character a part is, directly, as a variant shape of it (戶 is 户), or as
         the character its glyph shows."""
-        key = READ_AS.get(key, key)
+        key = self.read_as.get(key, key)
         if key in self.known and key not in STROKES:
             return key
         for other in self.variants.get(key, ()):
@@ -258,12 +318,35 @@ class Splitter:
         config, join, parts = node
         if not Splittable(config, join):
             return True
+        # Nothing wraps round the top left with a vertical through it (厂 广 尸 never have
+        # one): where the data draws 巾 or 干 there, the glyph shows other strokes, and the
+        # shape is one false character unless a person's split is given.
+        if (config == "stl" and self.Known(key) is None and self.Known(parts[0]) is not None
+                and self._Vertical(parts[0])):
+            return True
+        # A character drawn from its own variant shape (弟 is 丷 over the 弟 of 第) is one.
+        if any(self.read_as.get(p) == key for p in parts):
+            return True
+        # A line that the vertical of a crossing shape runs into is crossed with it (the right
+        # of 拜 is no 一 over 丰); a character such as 干 or 土 has its own rules.
+        if (join == "t" and len(parts) == 2 and "一" in parts and self.Known(key) is None
+                and any(self.decomp.get(p, ("",))[0] == "lock" for p in parts if p != "一")):
+            return True
         # Set into another shape, only a dot or a character of its own stands apart (坐 is
         # 人 人 土); at the foot, only a dot (乖 and 耒 are one component). A shape set beside
         # another at its left or right (the stroke by 亻 in 候) stands apart.
         if config in WITHIN and len(parts) == 2 and parts[1] not in DOTS:
             return config == "wb" or not (self.Strong(parts[1]) and self.IsCommon(parts[1]))
         return False
+
+    def _Vertical(self, key, depth=0):
+        """Whether a shape has a vertical crossing its lines (十, 干, 巾)."""
+        node = self.decomp.get(key)
+        if node is None or depth > 4:
+            return False
+        if node[0] == "lock" and "丨" in node[2]:
+            return True
+        return node[0] == "d" and any(self._Vertical(p, depth + 1) for p in node[2] if p != key)
 
     def IsCommon(self, key):
         return self.Known(key) in self.common
@@ -346,7 +429,7 @@ class Splitter:
 
     def Pieces(self, key):
         """The shapes a part splits into, in writing order, or None when it stays whole."""
-        key = READ_AS.get(key, key)
+        key = self.read_as.get(key, key)
         if self.Whole(key):
             return None
         node = self.Node(key)
@@ -410,8 +493,11 @@ class Splitter:
                 if own and any(self.Readable(p.key) for p in own):
                     return [Part(p.key, regrouped=p.regrouped) for p in own]
                 return None
-            # A dot on lines stays one false character with them (亠 is no 一 and a dot).
+            # A dot on lines stays one false character with them (亠 is no 一 and a dot), and
+            # lines that wrap or cross stay one shape (彐 is no ㇕ and 二).
             if self._Lines(part.key) and any(p.key in DOTS for p in pieces):
+                return None
+            if self._JoinedLines(part.key):
                 return None
             if not any(self.Readable(p.key) for p in pieces):
                 return None
@@ -420,14 +506,19 @@ class Splitter:
     def _ReadableCount(self, parts):
         return sum(1 for p in parts if self.Readable(p.key))
 
+    def _Best(self, part, depth=0):
+        """The most readable parts a part gives, kept whole or split as far as the rules let
+        it be split (兄 gives 口 儿, so 兑 gives three)."""
+        whole = self._ReadableCount([part])
+        pieces = self._SplitOnce(part) if depth < 6 else None
+        if not pieces:
+            return whole
+        return max(whole, sum(self._Best(p, depth + 1) for p in pieces))
+
     def _Gain(self, part, pieces):
-        """Whether splitting a part gives more readable parts than keeping it whole, counting
-        what a false piece opens into (页 gives 一 and 贝 once its top is opened)."""
-        count = 0
-        for p in pieces:
-            more = None if self.Readable(p.key) else self._SplitOnce(p)
-            count += self._ReadableCount(more) if more else self._ReadableCount([p])
-        return count > self._ReadableCount([part])
+        """Whether splitting a part gives more readable parts than keeping it whole, counted
+        over the full split, not one step (兑 is 丷 兄 and 兄 is 口 儿)."""
+        return sum(self._Best(p) for p in pieces) > self._ReadableCount([part])
 
     def Chosen(self, parts):
         """The three parts a code spells: the first three readable parts in order, and where
@@ -451,6 +542,18 @@ class Splitter:
         return self._all_parts[ch]
 
     def _SplitAll(self, ch):
+        parts = self._SplitAllRaw(ch)
+        if not parts:
+            return parts
+        out = []
+        for p in parts:
+            if out and (out[-1].key, p.key) == SIX_TOP:
+                out[-1] = Part("六", regrouped=True)
+                continue
+            out.append(p)
+        return out
+
+    def _SplitAllRaw(self, ch):
         if ch in self.fixed:
             given = self.fixed[ch]
             return [Part(p) for p in given] if given else None
@@ -510,9 +613,9 @@ class Splitter:
             parts = rebuilt
         else:
             opened_any = False
-        # The left part, and a shape that wraps round the rest from the left (魅, 庞), stay
-        # whole.
-        if (config == "a" and len(raw) == 2 and not opened_any) or config in ("sl", "sbl", "stl"):
+        # The left part, and a shape that wraps round the rest from the left (魅), stay whole;
+        # one over the top left splits where its pieces give more (厌 in 靥 is 厂 犬).
+        if (config == "a" and len(raw) == 2 and not opened_any) or config in ("sl", "sbl"):
             parts[0].left = True
         expanded = []
         for p in parts:

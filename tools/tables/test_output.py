@@ -302,6 +302,16 @@ class SplittingTest(unittest.TestCase):
             "shapes side by side are no single component": {"既": "juuh"},
             "parts in writing order": {"坐": "zrrt", "主": "zuwe"},
             "a wrapping left part stays whole": {"魅": "mgwo", "庞": "pglo"},
+            "亠 over 丷 is 六, in a split given by hand too": {
+                "帝": "dltj", "啻": "cltj", "嫡": "dnlt", "滴": "dslt", "榜": "bmlt", "商": "sltb"},
+            "lines that wrap or cross stay one shape, a shared stroke counts once": {
+                "挡": "dtdh", "扫": "stuh", "舞": "wuce", "拜": "bsuh", "产": "clpe", "铲": "cjlp"},
+            "components read though they cannot be split: 戋 弋 夬, the 弟 of 第": {
+                "践": "jzjh", "钱": "qjjh", "式": "sygo", "炔": "ghgh", "快": "ksgh", "第": "dzde"},
+            "pieces the glyph does not show are not read": {
+                "缓": "hjzy", "沈": "sste", "椽": "cmus", "嵬": "wste", "邈": "mzzb", "旅": "lfuy"},
+            "a split is weighed by all it gives, not one step down": {
+                "脱": "tyke", "说": "syke", "统": "tjse", "靥": "ypqm", "腐": "fgfr"},
         }
         for kind, codes in kinds.items():
             for ch, code in codes.items():

@@ -25,6 +25,9 @@ DECOMP = {
     "密": ("d", "", ("宀", "𡶇")), "𡶇": ("d", "", ("必", "山")), "宓": ("d", "", ("宀", "必")),
     "必": ("lock", "", ("心", "丿")), "山": ("lock", "", ("丨", "凵")),
     "长": ("lock", "", ("𠂈", "一")),
+    "产": ("d", "s", ("立", "厂")), "扫": ("a", "", ("扌", "彐")), "彐": ("str", "", ("㇕", "二")),
+    "二": ("rd", "", ("一",)),
+    "脱": ("a", "", ("月", "兑")), "兑": ("d", "", ("丷", "兄")), "兄": ("d", "t", ("口", "儿")),
 }
 READINGS = {
     "立": ["li"], "六": ["liu"], "一": ["yi"], "亠": ["tou"], "八": ["ba"], "欧": ["ou"],
@@ -34,10 +37,10 @@ READINGS = {
     "土": ["tu"], "十": ["shi"], "弄": ["nong", "long"], "廾": ["gong"], "江": ["jiang"],
     "氵": ["shui"], "密": ["mi"], "宓": ["mi"], "必": ["bi"], "山": ["shan"],
     "长": ["zhang", "chang"], "别": ["bie"], "另": ["ling"], "口": ["kou"], "力": ["li"],
-    "刂": ["dao"],
+    "刂": ["dao"], "产": ["chan"], "厂": ["chang"], "扫": ["sao"], "二": ["er"], "脱": ["tuo"], "月": ["yue"], "兑": ["dui"], "兄": ["xiong"], "儿": ["er"],
 }
 COMMON = set(READINGS)
-RANK = {c: i for i, c in enumerate("一人工王十土山立长江区八六欠必差宝巴密甲羊禺偶欧宓弄口力另别")}
+RANK = {c: i for i, c in enumerate("一人工王十土山立长江区八六欠必差宝巴密甲羊禺偶欧宓弄口力另别月儿兄兑脱二厂产扫")}
 
 
 class SplittingTest(unittest.TestCase):
@@ -64,10 +67,21 @@ class SplittingTest(unittest.TestCase):
             ("江", "jsgh", "a character of two parts is filled by its structure letter"),
             ("别", "bllh", "the left part of a left-right character is never split"),
             ("密", "mbbs", "two characters with readings are not regrouped into a rarer one"),
+            ("产", "clpe", "the foot of 立 is the top of 厂: 六 over 厂, no 一 between"),
+            ("扫", "stuh", "彐 is one shape, not ㇕ and a readable 二"),
+            ("脱", "tyke", "兑 gives 丷 兄 one step down, but 口 儿 in full"),
         ]
         for ch, code, why in cases:
             with self.subTest(ch=ch, why=why):
                 self.assertEqual(self.Code(ch), code)
+
+    def test_no_vertical_wraps_the_top_left(self):
+        decomp = dict(DECOMP, 沈=("a", "", ("氵", "冘")), 冘=("stl", "", ("巾", "乚")),
+                      巾=("lock", "", ("冂", "丨")))
+        readings = dict(READINGS, 沈=["shen"], 巾=["jin"])
+        rank = dict(RANK, 巾=len(RANK), 沈=len(RANK) + 1)
+        splitter = splitting.Splitter(decomp, readings, set(readings), rank)
+        self.assertEqual(splitter.Code("沈", "s", ["s"]), "ssuh", "no 巾 is read in 冘")
 
     def test_one_component_with_two_initials_names_the_other(self):
         self.assertEqual(self.Code("长", "z"), "zaac")
@@ -88,8 +102,8 @@ class FamiliarComponentTest(unittest.TestCase):
         rank = dict(RANK, 米=len(RANK), 女=len(RANK) + 1)
         return splitting.Splitter(decomp, readings, set(readings), rank), chars[0]
 
-    def test_read_from_ten_characters_on(self):
-        for users, code in ((10, "xdzh"), (9, "xduh")):
+    def test_read_from_nine_characters_on(self):
+        for users, code in ((9, "xdzh"), (8, "xduh")):
             with self.subTest(users=users):
                 splitter, ch = self.Splitter("隹", ("𠂉", "㇐"), users)
                 self.assertEqual(splitter.Code(ch, "x", ["x"]), code)
@@ -97,6 +111,31 @@ class FamiliarComponentTest(unittest.TestCase):
     def test_a_part_of_two_common_characters_is_split(self):
         splitter, ch = self.Splitter("娄", ("米", "女"), 12, left=True)
         self.assertEqual(splitter.Code(ch, "x", ["x"]), "xmnd")
+
+    def test_strokes_built_into_a_glyph_are_read(self):
+        splitter, ch = self.Splitter("戋", ("一",), 12)
+        splitter.decomp["戋"] = ("built", "", ("㇂", "二", "㇒", "丶"))
+        splitter = splitting.Splitter(splitter.decomp, dict(splitter.readings, 戋=["jian"]),
+                                      set(splitter.readings) | {"戋"}, splitter.rank)
+        self.assertEqual(splitter.Code(ch, "x", ["x"]), "xdjh")
+
+    def test_a_component_outside_gb2312_in_use_is_read(self):
+        splitter, ch = self.Splitter("夬", ("38343", "人"), 9)
+        known = set(splitter.readings) - {"夬"}
+        for standard, code in (({"夬"}, "xdgh"), (set(), "xdur")):
+            with self.subTest(standard=standard):
+                readings = dict(splitter.readings, 夬=["guai"])
+                other = splitting.Splitter(splitter.decomp, readings, known, splitter.rank,
+                                           standard=standard)
+                self.assertEqual(other.Code(ch, "x", ["x"]), code)
+
+    def test_a_variant_without_its_dots_reads_as_its_character(self):
+        decomp = dict(DECOMP, 第=("d", "", ("⺮", "𢎨")), 弟=("d", "", ("丷", "𢎨")))
+        readings = dict(READINGS, 第=["di"], 弟=["di"])
+        rank = dict(RANK, 弟=len(RANK), 第=len(RANK) + 1)
+        splitter = splitting.Splitter(decomp, readings, set(readings), rank)
+        self.assertEqual(splitter.Code("第", "d", ["d"]), "dzde")
+        self.assertEqual(splitter.Code("弟", "d", ["d"]), "daee")
 
     def test_lines_stay_unread(self):
         splitter, ch = self.Splitter("亍", ("㇐", "丨"), 12)
