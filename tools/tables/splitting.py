@@ -318,12 +318,6 @@ class Splitter:
         config, join, parts = node
         if not Splittable(config, join):
             return True
-        # Nothing wraps round the top left with a vertical through it (厂 广 尸 never have
-        # one): where the data draws 巾 or 干 there, the glyph shows other strokes, and the
-        # shape is one false character unless a person's split is given.
-        if (config == "stl" and self.Known(key) is None and self.Known(parts[0]) is not None
-                and self._Vertical(parts[0])):
-            return True
         # A character drawn from its own variant shape (弟 is 丷 over the 弟 of 第) is one.
         if any(self.read_as.get(p) == key for p in parts):
             return True
@@ -338,15 +332,6 @@ class Splitter:
         if config in WITHIN and len(parts) == 2 and parts[1] not in DOTS:
             return config == "wb" or not (self.Strong(parts[1]) and self.IsCommon(parts[1]))
         return False
-
-    def _Vertical(self, key, depth=0):
-        """Whether a shape has a vertical crossing its lines (十, 干, 巾)."""
-        node = self.decomp.get(key)
-        if node is None or depth > 4:
-            return False
-        if node[0] == "lock" and "丨" in node[2]:
-            return True
-        return node[0] == "d" and any(self._Vertical(p, depth + 1) for p in node[2] if p != key)
 
     def IsCommon(self, key):
         return self.Known(key) in self.common

@@ -75,14 +75,6 @@ class SplittingTest(unittest.TestCase):
             with self.subTest(ch=ch, why=why):
                 self.assertEqual(self.Code(ch), code)
 
-    def test_no_vertical_wraps_the_top_left(self):
-        decomp = dict(DECOMP, 沈=("a", "", ("氵", "冘")), 冘=("stl", "", ("巾", "乚")),
-                      巾=("lock", "", ("冂", "丨")))
-        readings = dict(READINGS, 沈=["shen"], 巾=["jin"])
-        rank = dict(RANK, 巾=len(RANK), 沈=len(RANK) + 1)
-        splitter = splitting.Splitter(decomp, readings, set(readings), rank)
-        self.assertEqual(splitter.Code("沈", "s", ["s"]), "ssuh", "no 巾 is read in 冘")
-
     def test_one_component_with_two_initials_names_the_other(self):
         self.assertEqual(self.Code("长", "z"), "zaac")
         self.assertEqual(self.Code("长", "c"), "caaz")
