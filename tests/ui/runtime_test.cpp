@@ -174,7 +174,9 @@ TEST_F(RuntimeTest, EditsAnywhereKeepEveryOtherByte) {
     ASSERT_EQ(a.TextSize(), static_cast<int>(plain.size()));
     const int from = static_cast<int>(random() % (plain.size() + 1));
     ASSERT_EQ(a.TextRange(from, 20), plain.substr(static_cast<size_t>(from), 20));
-    if (step % 10 == 0) ASSERT_EQ(a.Text(), plain);
+    if (step % 10 == 0) {
+      ASSERT_EQ(a.Text(), plain);
+    }
     if (step % 13 == 0) {
       runtime.SendControlMessage(a, kEmUndo);
       ASSERT_EQ(a.Text(), before);
