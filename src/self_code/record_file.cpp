@@ -66,6 +66,7 @@
 #include <thread>
 #include <utility>
 
+#include "text/file_io.h"
 #include "text/gbk.h"
 
 namespace lange::self_code {
@@ -147,33 +148,7 @@ std::string Hex(unsigned char byte) {
 
 std::string Decimal(size_t n) { return std::to_string(n); }
 
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Fd& operator=(Fd&& other) noexcept {
-    if (this != &other) {
-      Close();
-      fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() { Close(); }
-
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  int release() { return std::exchange(fd_, -1); }
-  // Closing flushes nothing; what must reach the disk was flushed before.
-  void Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
-};
+using text::Fd;
 
 // Waits at most RecordFile::kLockWaitMilliseconds for the lock; Busy when it stays taken.
 std::optional<FileError> Lock(int fd, int operation) {
@@ -207,36 +182,20 @@ ssize_t ReadAt(int fd, char* into, size_t size, uint64_t at) {
 }
 
 bool WriteAt(int fd, std::string_view bytes, uint64_t at) {
-  if (!Allowed(FileCall::Write)) return false;
-  while (!bytes.empty()) {
-    ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(at));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-    at += static_cast<size_t>(n);
-  }
-  return true;
+  return Allowed(FileCall::Write) && text::WriteAt(fd, bytes, static_cast<off_t>(at));
 }
 
-bool Flush(int fd) {
-  if (!Allowed(FileCall::Flush)) return false;
-  while (::fsync(fd) != 0) {
-    if (errno != EINTR) return false;
-  }
-  return true;
-}
+bool Flush(int fd) { return Allowed(FileCall::Flush) && text::Flush(fd); }
 
 bool Truncate(int fd, uint64_t size) {
-  return Allowed(FileCall::Truncate) && ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+  return Allowed(FileCall::Truncate) && text::Truncate(fd, static_cast<off_t>(size));
 }
 
 // A rename or link is on disk only once its folder is.
 bool FlushFolderOf(const std::string& path) {
   std::string folder = std::filesystem::path(path).parent_path().string();
   Fd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  return dir.valid() && Flush(dir.get());
+  return dir.Valid() && Flush(dir.Get());
 }
 
 // A new file beside `path`, under a name no one else uses: the path, the temporary mark, the
@@ -249,7 +208,7 @@ std::optional<std::pair<Fd, std::string>> CreateTemporaryBeside(const std::strin
     std::string name = base + kTemporaryMark + std::to_string(::getpid()) + "-" +
                        std::to_string(counter.fetch_add(1));
     Fd fd(::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (fd.valid()) return std::make_pair(std::move(fd), name);
+    if (fd.Valid()) return std::make_pair(std::move(fd), name);
     if (errno != EEXIST) return std::nullopt;
   }
   return std::nullopt;
@@ -433,19 +392,19 @@ std::optional<Change> BeginChange(const std::string& path, const std::string& na
   for (int attempt = 0; attempt < 100; ++attempt) {
     Change change;
     change.fd = Fd(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
-    if (!change.fd.valid()) {
+    if (!change.fd.Valid()) {
       kind = errno == ENOENT ? FileError::Missing : FileError::Io;
       error = "打不开“" + name + "”：" + SystemError();
       return std::nullopt;
     }
-    if (auto failed = Lock(change.fd.get(), LOCK_EX)) {
+    if (auto failed = Lock(change.fd.Get(), LOCK_EX)) {
       kind = *failed;
       error = kind == FileError::Busy ? "“" + name + "”正被另一个程序占用，等了一秒仍未放开"
                                       : "锁不住“" + name + "”：" + SystemError();
       return std::nullopt;
     }
     struct stat named {};
-    if (::fstat(change.fd.get(), &change.info) != 0 || ::stat(path.c_str(), &named) != 0) {
+    if (::fstat(change.fd.Get(), &change.info) != 0 || ::stat(path.c_str(), &named) != 0) {
       kind = FileError::Io;
       error = "查看不了“" + name + "”：" + SystemError();
       return std::nullopt;
@@ -453,7 +412,7 @@ std::optional<Change> BeginChange(const std::string& path, const std::string& na
     // A purge renamed a new file over this one while we waited for the lock.
     if (named.st_dev != change.info.st_dev || named.st_ino != change.info.st_ino) continue;
     std::string reason;
-    auto parsed = ParseHeader(change.fd.get(), reason, kind);
+    auto parsed = ParseHeader(change.fd.Get(), reason, kind);
     if (!parsed) {
       error = "“" + name + "”" +
               (kind == FileError::Refused ? "不能当作自编码数据库，原样未动：" : "读不了：") +
@@ -473,7 +432,7 @@ std::optional<Change> BeginChange(const std::string& path, const std::string& na
 bool CatchUpCount(Change& change) {
   if (change.parsed.headerCount == change.parsed.recordCount) return true;
   auto count = static_cast<uint32_t>(change.parsed.recordCount);
-  if (!WriteAt(change.fd.get(), DateAndCount(count), 1) || !Flush(change.fd.get())) return false;
+  if (!WriteAt(change.fd.Get(), DateAndCount(count), 1) || !Flush(change.fd.Get())) return false;
   change.parsed.headerCount = change.parsed.recordCount;
   return true;
 }
@@ -519,7 +478,7 @@ bool CreateDatabase(std::string_view name, const std::vector<FieldDescription>& 
   auto temporary = CreateTemporaryBeside(path);
   if (!temporary) return false;
   auto& [fd, temporaryName] = *temporary;
-  bool written = WriteAt(fd.get(), bytes, 0) && Flush(fd.get());
+  bool written = WriteAt(fd.Get(), bytes, 0) && Flush(fd.Get());
   fd.Close();
   // link() refuses an existing name, so a file created meanwhile by someone else survives.
   bool linked =
@@ -600,23 +559,23 @@ bool RecordFile::OpenDatabase(std::string_view fileName,
 
   // Not blocking, so that a named pipe in the file's place cannot hang the editor.
   Fd fd(::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (!fd.valid()) {
+  if (!fd.Valid()) {
     return Fail(errno == ENOENT ? FileError::Missing : FileError::Io,
                 "打不开“" + name_ + "”：" + SystemError());
   }
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
     return Fail(FileError::Refused, "“" + name_ + "”不能当作自编码数据库：它不是普通文件");
   }
-  if (auto failed = Lock(fd.get(), LOCK_SH)) {
+  if (auto failed = Lock(fd.Get(), LOCK_SH)) {
     return Fail(*failed, *failed == FileError::Busy
                              ? "“" + name_ + "”正被另一个程序占用，等了一秒仍未放开"
                              : "锁不住“" + name_ + "”：" + SystemError());
   }
   std::string reason;
   FileError kind = FileError::None;
-  auto parsed = ParseHeader(fd.get(), reason, kind);
-  ::flock(fd.get(), LOCK_UN);
+  auto parsed = ParseHeader(fd.Get(), reason, kind);
+  ::flock(fd.Get(), LOCK_UN);
   if (!parsed) {
     return Fail(kind, kind == FileError::Refused
                           ? "“" + name_ + "”不能当作自编码数据库，原样未动：" + reason
@@ -629,7 +588,7 @@ bool RecordFile::OpenDatabase(std::string_view fileName,
   }
   layout_ = std::move(parsed->layout);
   recordCount_ = parsed->recordCount;
-  fd_ = fd.release();
+  fd_ = fd.Release();
   open_ = true;
   return true;
 }
@@ -716,7 +675,7 @@ bool RecordFile::AddRecord(std::string_view value1, std::string_view value2) {
   }
   record += kFileEnd;
 
-  int fd = change->fd.get();
+  int fd = change->fd.Get();
   const Parsed& parsed = change->parsed;
   const uint64_t at = layout.headerLength + uint64_t{parsed.recordCount} * layout.recordLength;
   std::string oldHeader(7, '\0');
@@ -742,7 +701,7 @@ bool RecordFile::AddRecord(std::string_view value1, std::string_view value2) {
   cursor_ = std::min(cursor_, recordCount_);
   blockRecords_ = 0;
   ::close(fd_);
-  fd_ = change->fd.release();
+  fd_ = change->fd.Release();
   ::flock(fd_, LOCK_UN);
   return true;
 }
@@ -760,20 +719,20 @@ bool RecordFile::DeleteRecord() {
   std::string there(layout.recordLength, '\0');
   if (mine.empty() || cursor_ >= change->parsed.recordCount ||
       layout.recordLength != layout_.recordLength ||
-      ReadAt(change->fd.get(), there.data(), there.size(), at) !=
+      ReadAt(change->fd.Get(), there.data(), there.size(), at) !=
           static_cast<ssize_t>(there.size()) ||
       std::string_view(there).substr(1) != std::string_view(mine).substr(1)) {
     return Fail(FileError::Io, "“" + name_ + "”在打开后被改过了，请重新打开");
   }
-  if (!CatchUpCount(*change) || !WriteAt(change->fd.get(), std::string_view(&kDeleted, 1), at) ||
-      !Flush(change->fd.get())) {
+  if (!CatchUpCount(*change) || !WriteAt(change->fd.Get(), std::string_view(&kDeleted, 1), at) ||
+      !Flush(change->fd.Get())) {
     return Fail(FileError::Io, "写不进“" + name_ + "”：" + SystemError());
   }
   recordCount_ = change->parsed.recordCount;
   layout_ = layout;
   blockRecords_ = 0;
   ::close(fd_);
-  fd_ = change->fd.release();
+  fd_ = change->fd.Release();
   ::flock(fd_, LOCK_UN);
   return true;
 }
@@ -783,7 +742,7 @@ bool RecordFile::PurgeDeletedRecords() {
   auto change = BeginChange(path_, name_, error_, errorKind_);
   if (!change) return false;
   const Layout& layout = change->parsed.layout;
-  const int from = change->fd.get();
+  const int from = change->fd.Get();
   // A file under several names would be split in two by a rename, and rewriting it in place
   // could be torn by a crash. Its marked records are already gone for every reader, so they
   // keep their space instead.
@@ -839,24 +798,24 @@ bool RecordFile::PurgeDeletedRecords() {
       kept += record;
       ++keptCount;
     }
-    if (!WriteAt(to.get(), kept, written)) return writeFailed();
+    if (!WriteAt(to.Get(), kept, written)) return writeFailed();
     written += kept.size();
   }
   header.replace(1, 7, DateAndCount(keptCount));
-  if (!WriteAt(to.get(), header, 0) || !WriteAt(to.get(), std::string_view(&kFileEnd, 1), written))
+  if (!WriteAt(to.Get(), header, 0) || !WriteAt(to.Get(), std::string_view(&kFileEnd, 1), written))
     return writeFailed();
   const mode_t mode = change->info.st_mode & 07777;
-  if (!Allowed(FileCall::ChangeMode) || ::fchmod(to.get(), mode) != 0) return writeFailed();
+  if (!Allowed(FileCall::ChangeMode) || ::fchmod(to.Get(), mode) != 0) return writeFailed();
   struct stat made {};
-  if (::fstat(to.get(), &made) != 0) return writeFailed();
+  if (::fstat(to.Get(), &made) != 0) return writeFailed();
   if (made.st_uid != change->info.st_uid || made.st_gid != change->info.st_gid) {
     if (!Allowed(FileCall::ChangeOwner) ||
-        ::fchown(to.get(), change->info.st_uid, change->info.st_gid) != 0) {
+        ::fchown(to.Get(), change->info.st_uid, change->info.st_gid) != 0) {
       return abandon(FileError::Io,
                      "新文件不能保持“" + name_ + "”原来的属主，未作清理：" + SystemError());
     }
   }
-  if (!Flush(to.get())) return writeFailed();
+  if (!Flush(to.Get())) return writeFailed();
   if (!Allowed(FileCall::Rename) || ::rename(temporaryName.c_str(), target.c_str()) != 0) {
     return abandon(FileError::Io, "新文件换不了“" + name_ + "”：" + SystemError());
   }
@@ -867,7 +826,7 @@ bool RecordFile::PurgeDeletedRecords() {
   cursor_ = 0;
   blockRecords_ = 0;
   ::close(fd_);
-  fd_ = to.release();
+  fd_ = to.Release();
   if (!flushed) return Fail(FileError::Io, "“" + name_ + "”所在的文件夹写不进盘：" + SystemError());
   return true;
 }

@@ -27,25 +27,9 @@ auto Call(const char* name, F&& call) -> decltype(call()) {
   return call();
 }
 
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Fd& operator=(Fd&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  bool Valid() const { return fd_ >= 0; }
-  int Get() const { return fd_; }
-  // Closing can report a write that failed late, so it counts.
-  bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
+}  // namespace
 
- private:
-  int fd_;
-};
+bool Fd::Close() { return ::close(std::exchange(fd_, -1)) == 0; }
 
 bool WriteAt(int fd, std::string_view bytes, off_t at, const char* call) {
   while (!bytes.empty()) {
@@ -64,13 +48,18 @@ bool WriteAt(int fd, std::string_view bytes, off_t at, const char* call) {
   return true;
 }
 
-bool Flush(int fd, const char* call = "fsync") {
-  return Call(call, [&] { return ::fsync(fd); }) == 0;
+bool Flush(int fd, const char* call) {
+  for (;;) {
+    if (Call(call, [&] { return ::fsync(fd); }) == 0) return true;
+    if (errno != EINTR) return false;
+  }
 }
 
 bool Truncate(int fd, off_t size) {
   return Call("ftruncate", [&] { return ::ftruncate(fd, size); }) == 0;
 }
+
+namespace {
 
 std::filesystem::path FolderOf(const std::string& name) {
   std::filesystem::path folder = std::filesystem::path(name).parent_path();

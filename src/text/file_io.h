@@ -3,10 +3,12 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace lange::text {
 
@@ -43,9 +45,39 @@ std::optional<std::string> LinkTarget(const std::string& name);
 // and then its mode. False when either cannot be kept.
 bool TakeOwnerAndMode(int fd, const struct stat& old);
 
+// The pieces a careful writer of files is built from, for the record files as for documents.
+// An open file descriptor, closed when it goes.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Fd& operator=(Fd&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool Valid() const { return fd_ >= 0; }
+  int Get() const { return fd_; }
+  int Release() { return std::exchange(fd_, -1); }
+  // Closing can report a write that failed late, so it counts.
+  bool Close();
+
+ private:
+  int fd_;
+};
+
+// Writes all of `bytes` at `at`, going on after a short or interrupted write; a write that
+// makes no progress fails as a full disk would. `call` names the step for the test seam below.
+bool WriteAt(int fd, std::string_view bytes, off_t at, const char* call = "write");
+// Flushes the file's data to the disk.
+bool Flush(int fd, const char* call = "fsync");
+bool Truncate(int fd, off_t size);
+
 // Tests watch and break a save through this. It is called with the name of each call that
-// changes the disk, just before the call; a nonzero result makes the call fail with that
-// errno instead.
+// changes the disk, in a save and in the pieces above, just before the call; a nonzero result makes
+// the call fail with that errno instead.
 using SaveCallHook = int (*)(const char* call);
 void SetSaveCallHookForTesting(SaveCallHook hook);
 
