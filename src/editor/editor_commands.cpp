@@ -67,7 +67,7 @@ Saving AskSaveFileName(Window& w) {
 
 // The editor keeps no modified flag: any text counts as changed.
 Next AskSaveChanges(Window& w) {
-  if (TextArea(w).Text().empty()) return Next::GoOn;
+  if (TextArea(w).TextSize() == 0) return Next::GoOn;
   switch (AskQuestion(w)) {
     case ui::kIdNo:
       return Next::GoOn;
@@ -79,7 +79,7 @@ Next AskSaveChanges(Window& w) {
 }
 
 void NewText(Window& w) {
-  if (TextArea(w).Text().empty()) return;
+  if (TextArea(w).TextSize() == 0) return;
   if (AskSaveChanges(w) == Next::Stop) return;
   TextArea(w).SetText("");
 }
@@ -117,7 +117,7 @@ void SaveTextFileAs(Window& w) {
 }
 
 bool ConfirmCloseMainWindow(Window& w) {
-  if (TextArea(w).Text().empty()) return true;
+  if (TextArea(w).TextSize() == 0) return true;
   switch (AskQuestion(w)) {
     case ui::kIdNo:
       return true;

@@ -51,7 +51,7 @@ void OnCodeBoxChanged(ui::Window& w) {
   }
   // The panel and the frame were shrunk away when the box last emptied; placing them now
   // rather than at the caret follower's next tick shows a code's first letter at once.
-  FollowCaret(w);
+  if (!w.Get("图片框1").Visible()) FollowCaret(w);
   w.Get("图片框1").SetVisible(true);
   w.Get("外形框2").SetVisible(true);
 
