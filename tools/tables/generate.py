@@ -158,7 +158,7 @@ class Generator:
         self.shape_use = {}
         for ch in self.chars:
             for part in (self.Parts(ch) or [])[:3]:
-                if self.splitter.Letter(part.key) == "u" and len(part.key) == 1:
+                if self.splitter.PartLetter(part) == "u" and len(part.key) == 1:
                     self.shape_use[part.key] = self.shape_use.get(part.key, 0) + 1
         self.char_codes = {}
         self.singles = []

@@ -27,10 +27,12 @@ class SourceMissing(Exception):
 
 
 def Toneless(syllable):
-    """Turns a pinyin syllable with tone marks into lower-case letters, ü written u."""
+    """Turns a pinyin syllable with tone marks into lower-case letters, ü written u. The r that
+    儿 adds to the syllable before it (点儿 dianr) is written as the syllable of 儿, er: it is
+    no syllable of its own, and users type 儿 by e."""
     decomposed = unicodedata.normalize("NFD", syllable.strip().lower())
     letters = "".join(c for c in decomposed if "a" <= c <= "z")
-    return letters
+    return "er" if letters == "r" else letters
 
 
 def _ReadUnihan(path):

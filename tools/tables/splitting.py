@@ -124,12 +124,14 @@ def IsStroke(key):
 
 
 class Part:
-    __slots__ = ("key", "left", "regrouped")
+    __slots__ = ("key", "left", "regrouped", "letter")
 
-    def __init__(self, key, left=False, regrouped=False):
+    def __init__(self, key, left=False, regrouped=False, letter=None):
         self.key = key
         self.left = left
         self.regrouped = regrouped
+        # The letter of a part read where its key alone would not be (a rare left part).
+        self.letter = letter
 
     def __repr__(self):
         return self.key
@@ -387,6 +389,12 @@ class Splitter:
     def Readable(self, key):
         return self.Letter(key) != "u"
 
+    def PartLetter(self, part):
+        return part.letter or self.Letter(part.key)
+
+    def PartReadable(self, part):
+        return self.PartLetter(part) != "u"
+
     def Norm(self, key):
         """A shape without a reading that only varies another shape stands for it (丷 for 八)."""
         if self.LeafLetter(key) is None:
@@ -489,7 +497,7 @@ class Splitter:
         return pieces
 
     def _ReadableCount(self, parts):
-        return sum(1 for p in parts if self.Readable(p.key))
+        return sum(1 for p in parts if self.PartReadable(p))
 
     def _Best(self, part, depth=0):
         """The most readable parts a part gives, kept whole or split as far as the rules let
@@ -508,7 +516,7 @@ class Splitter:
     def Chosen(self, parts):
         """The three parts a code spells: the first three readable parts in order, and where
         there are fewer, the false characters among them in their places."""
-        readable = [i for i, p in enumerate(parts) if self.Readable(p.key)]
+        readable = [i for i, p in enumerate(parts) if self.PartReadable(p)]
         if len(readable) < 3:
             others = [i for i in range(len(parts)) if i not in readable]
             readable = sorted(readable + others[:3 - len(readable)])
@@ -608,13 +616,22 @@ class Splitter:
                 expanded.append(p)
                 continue
             pieces = self._SplitUnknown(p.key)
+            # A rare left part split into common characters must leave a letter to the right
+            # part: where its pieces would fill all three, it is read whole instead, and the
+            # right part gives the rest (懿 is 壹 次 心, not 士 冖 豆).
+            known = self.Known(p.key)
+            if (p.left and known and len(pieces) > 1
+                    and sum(1 for q in pieces if self.Readable(q.key)) >= 3):
+                p.letter = self.readings[known][0][0]
+                expanded.append(p)
+                continue
             if len(pieces) > 1:
                 expanded.extend(pieces)
                 continue
             expanded.append(p)
         parts = expanded
         # A split must add a readable part: 主 in 住 stays 主 rather than a dot and 王.
-        while sum(1 for p in parts if self.Readable(p.key)) < 3:
+        while self._ReadableCount(parts) < 3:
             for i in range(len(parts) - 1, -1, -1):
                 pieces = self._SplitOnce(parts[i])
                 if pieces and self._Gain(parts[i], pieces):
@@ -642,12 +659,13 @@ class Splitter:
         return self.LastStroke(node[2][-1], depth + 1)
 
     def SingleStructure(self, ch):
-        """The structure letter of a single-component character: how its strokes are laid out,
-        enclosing when it ends in a wrapping hook."""
-        node = self.Node(ch)
-        if self.LastStroke(ch) in WRAPPING_HOOKS:
+        """The structure letter of a single-component character: a (the usage text calls every
+        character that gives no readable part type A), o where its strokes enclose, as a
+        hook wrapping round the body does (巴, 艮). Pieces of strokes set above or beside
+        one another (the data draws 王 as 一 over 土) make no top-bottom character of it."""
+        if self.LastStroke(ch) in WRAPPING_HOOKS or self.Structure(ch) == STRUCTURE_ENCLOSING:
             return STRUCTURE_ENCLOSING
-        return self.Structure(ch)
+        return STRUCTURE_ONE
 
     def Code(self, ch, initial, initials, parts=None, structure=None):
         """The four letters of a character's entry under one of its initials. `parts` and
@@ -655,7 +673,7 @@ class Splitter:
         if parts is None:
             parts = self.Parts(ch)
         if parts:
-            letters = "".join(self.Letter(p.key) for p in parts[:3])
+            letters = "".join(self.PartLetter(p) for p in parts[:3])
             if len(letters) < 3:
                 letters += structure or self.Structure(ch)
             return initial + letters[:3]

@@ -280,7 +280,7 @@ class SplittingTest(unittest.TestCase):
         kinds = {
             "crossing strokes stay one component, also inside another character": {
                 "级": "jjjh", "极": "jmjh", "笼": "lzle", "拢": "ltlh", "妹": "mnwh", "昧": "mrwh",
-                "朱": "zaee", "久": "jaee", "乖": "gaee"},
+                "朱": "zaaa", "久": "jaaa", "乖": "gaaa"},
             "the top of 经 is 又": {"经": "jjyg", "轻": "qcyg", "劲": "jygl", "对": "dych"},
             "shapes as the glyph shows them": {
                 "喝": "hkrb", "渴": "ksrb", "最": "zrey", "豆": "dyky", "喜": "xskk", "组": "zjqh"},
@@ -297,8 +297,10 @@ class SplittingTest(unittest.TestCase):
             "variant shapes read as their character": {
                 "消": "xsxy", "肖": "xxye", "峭": "qsxy", "占": "zbke", "要": "yxne"},
             "parts whose pieces touch split too": {"法": "fsts", "顶": "ddyb"},
-            "lines alone do not make a third part": {"差": "cygo", "江": "jsgh", "土": "taee"},
-            "rare parts split into common characters": {"孛": "bstz", "勃": "bstz", "傲": "adtf"},
+            "lines alone do not make a third part": {"差": "cygo", "江": "jsgh", "土": "taaa"},
+            "rare parts split into common characters": {"孛": "bstz", "傲": "adtf", "剐": "gknl"},
+            "a rare left part is read whole where its pieces would fill the code": {
+                "懿": "yycx", "勃": "bblh"},
             "shapes side by side are no single component": {"既": "juuh"},
             "parts in writing order": {"坐": "zrrt", "主": "zuwe"},
             "a wrapping left part stays whole": {"魅": "mgwo", "庞": "pglo"},
@@ -309,7 +311,14 @@ class SplittingTest(unittest.TestCase):
             "components read though they cannot be split: 戋 弋 夬, the 弟 of 第": {
                 "践": "jzjh", "钱": "qjjh", "式": "sygo", "炔": "ghgh", "快": "ksgh", "第": "dzde"},
             "pieces the glyph does not show are not read": {
-                "缓": "hjzy", "沈": "sste", "椽": "cmus", "嵬": "wste", "邈": "mzzb", "旅": "lfuy"},
+                "缓": "hjzy", "沈": "sste", "椽": "cmus", "邈": "mzzb", "旅": "lfuy",
+                "察": "cbyy", "蔡": "ccyy", "象": "xuts", "像": "xdts", "帑": "tnyj"},
+            "a stroke crossing two pieces keeps them one shape, in a part too": {
+                "我": "waaa", "娥": "enwh", "饿": "eswh", "鬼": "guus", "魏": "wwgh", "嵬": "wsge",
+                "卑": "buse", "牌": "ppbh"},
+            "a character of one component is type a unless it encloses": {
+                "心": "xaaa", "才": "caaa", "更": "gaaa", "王": "waaa", "三": "saaa",
+                "巴": "baoo", "电": "daoo", "乌": "waoo"},
             "a split is weighed by all it gives, not one step down": {
                 "脱": "tyke", "说": "syke", "统": "tjse", "靥": "ypqm", "腐": "fgfr"},
         }
@@ -322,6 +331,11 @@ class SplittingTest(unittest.TestCase):
         for ch, initials in (("市", "s"), ("坏", "h"), ("广", "g"), ("厂", "c")):
             with self.subTest(ch=ch):
                 self.assertEqual({c[0] for c in self.Codes(ch) if len(c) == 4}, set(initials))
+
+    def test_the_r_of_erhua_is_er(self):
+        entries = {(code, chars) for t in LetterTables() for code, chars, _ in t.entries}
+        self.assertIn(("dbkse", "点儿"), entries)
+        self.assertEqual({c[0] for c in self.Codes("儿") if len(c) == 4}, {"e"})
 
     def test_everyday_words_are_listed(self):
         words = {chars for t in LetterTables() for _, chars, _ in t.entries if len(chars) > 1}

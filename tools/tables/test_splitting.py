@@ -62,7 +62,7 @@ class SplittingTest(unittest.TestCase):
             ("巴", "baoo", "one component ending in a wrapping hook"),
             ("宝", "bbwu", "a rare part splits to give the third part; a stroke is u"),
             ("差", "cygo", "a part whose pieces only touch stays whole"),
-            ("土", "taee", "lines and 十 alone make one component"),
+            ("土", "taaa", "lines and 十 alone make one component, of type a"),
             ("弄", "nwne", "the hands at the foot are 廾, not grass"),
             ("江", "jsgh", "a character of two parts is filled by its structure letter"),
             ("别", "bllh", "the left part of a left-right character is never split"),
@@ -74,6 +74,18 @@ class SplittingTest(unittest.TestCase):
         for ch, code, why in cases:
             with self.subTest(ch=ch, why=why):
                 self.assertEqual(self.Code(ch), code)
+
+    def test_a_rare_left_part_leaves_a_letter_to_the_right(self):
+        # 孛 fills the code with 十 冖 子 and is read whole; 另 gives 口 力 and is split.
+        decomp = dict(DECOMP, 勃=("a", "", ("孛", "力")), 孛=("d", "", ("十", "冖", "子")),
+                      叻=("a", "", ("另", "巴")))
+        readings = dict(READINGS, 勃=["bo"], 孛=["bei"], 子=["zi"], 冖=["mi"], 叻=["le"])
+        rank = {c: i for i, c in enumerate(RANK)}
+        rank.update(子=len(rank), 冖=len(rank) + 1)
+        rank.pop("另")
+        splitter = splitting.Splitter(decomp, readings, set(readings), rank)
+        self.assertEqual(splitter.Code("勃", "b", ["b"]), "bblh")
+        self.assertEqual(splitter.Code("叻", "l", ["l"]), "lklb")
 
     def test_one_component_with_two_initials_names_the_other(self):
         self.assertEqual(self.Code("长", "z"), "zaac")
@@ -127,7 +139,7 @@ class FamiliarComponentTest(unittest.TestCase):
         rank = dict(RANK, 弟=len(RANK), 第=len(RANK) + 1)
         splitter = splitting.Splitter(decomp, readings, set(readings), rank)
         self.assertEqual(splitter.Code("第", "d", ["d"]), "dzde")
-        self.assertEqual(splitter.Code("弟", "d", ["d"]), "daee")
+        self.assertEqual(splitter.Code("弟", "d", ["d"]), "daaa")
 
     def test_lines_stay_unread(self):
         splitter, ch = self.Splitter("亍", ("㇐", "丨"), 12)
