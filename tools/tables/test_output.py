@@ -312,7 +312,8 @@ class SplittingTest(unittest.TestCase):
                 "践": "jzjh", "钱": "qjjh", "式": "sygo", "炔": "ghgh", "快": "ksgh", "第": "dzde"},
             "pieces the glyph does not show are not read": {
                 "缓": "hjzy", "沈": "sste", "椽": "cmus", "邈": "mzzb", "旅": "lfuy",
-                "察": "cbyy", "蔡": "ccyy", "象": "xuts", "像": "xdts", "帑": "tnyj"},
+                "察": "cbyy", "蔡": "ccyy", "象": "xuts", "像": "xdts", "帑": "tnyj",
+                "途": "tzry", "鹿": "lgbb", "鞲": "gguh", "彬": "bmms"},
             "a stroke crossing two pieces keeps them one shape, in a part too": {
                 "我": "waaa", "娥": "enwh", "饿": "eswh", "鬼": "guus", "魏": "wwgh", "嵬": "wsge",
                 "卑": "buse", "牌": "ppbh"},
