@@ -639,6 +639,22 @@ class Splitter:
                     break
             else:
                 break
+        # Fewer than three parts: the last part that splits into a readable piece and small
+        # strokes without a reading is split all the same, to fill the code with a false
+        # character ("可拆三部分的拆三": 欧 is 区 ⺈ 人, oqur, and 宝 is 宀 王 丶, bbwu, as the
+        # help shows them). A bigger shape without a reading stays inside its part (鬼 in 魏),
+        # and so does the 六 the help reads in 立 and 帝 (产 is 六 厂).
+        while len(parts) < 3:
+            for i in range(len(parts) - 1, -1, -1):
+                if parts[i].key == "六":
+                    continue
+                pieces = self._SplitOnce(parts[i])
+                if (pieces and len(pieces) > 1 and self._ReadableCount(pieces) >= 1
+                        and all(self.PartReadable(q) or self.Strokes(q.key) <= 2 for q in pieces)):
+                    parts[i:i + 1] = pieces
+                    break
+            else:
+                break
         # Without a part that is more than lines a character is one component (方 is no 亠 and
         # a stroke), unless it is shapes standing side by side, none of them a line (既).
         if not any(self.Substantial(p.key) for p in parts):
@@ -651,6 +667,15 @@ class Splitter:
         if node is None:
             return STRUCTURE_ONE
         return ConfigFamily(node[0])
+
+    def Strokes(self, key, depth=0):
+        """The number of strokes of a shape, counted from the decomposition data."""
+        node = self.Node(key)
+        if IsStroke(key) or node is None or depth > 10 or not node[2]:
+            return 1
+        if node[2] == (key,) or node[0] in ("me", "c"):
+            return 1
+        return sum(self.Strokes(p, depth + 1) for p in node[2] if p != key)
 
     def LastStroke(self, key, depth=0):
         node = self.Node(key)

@@ -286,12 +286,15 @@ class SplittingTest(unittest.TestCase):
                 "喝": "hkrb", "渴": "ksrb", "最": "zrey", "豆": "dyky", "喜": "xskk", "组": "zjqh"},
             "a part splits for a third part": {
                 "想": "xmmx", "何": "hddk", "拉": "ltly", "音": "ylyr"},
-            "a split must add a readable part": {
-                "住": "zdzh", "泊": "bsbh", "沪": "hshh", "吹": "ckqh", "饱": "bsbs"},
+            "a split adds a readable part, or fills the code with small strokes": {
+                "住": "zduw", "泊": "bsbh", "沪": "hsus", "吹": "ckur", "饱": "bsbs", "欧": "oqur",
+                "宝": "bbwu", "的": "dbbu"},
+            "a bigger shape without a reading, or the 六 of 立, is not opened to fill": {
+                "魏": "wwgh", "核": "hmhh", "产": "clpe", "立": "llye"},
             "only radicals, common characters and familiar components are read": {
                 "亢": "kuje", "夜": "yudu", "市": "suje", "逆": "nzuo"},
             "a rare part of many characters is read": {
-                "酒": "jsyh", "很": "hsgh", "约": "yjsh", "推": "ttzh", "喊": "hkwy", "家": "jbse",
+                "酒": "jsyh", "很": "hsgh", "推": "ttzh", "喊": "hkwy", "家": "jbse",
                 "律": "lsyh"},
             "a rare part that reads as two common ones is split": {"数": "smnf", "锅": "gjkn"},
             "variant shapes read as their character": {

@@ -57,7 +57,7 @@ class SplittingTest(unittest.TestCase):
     def test_codes(self):
         cases = [
             ("立", "llye", "亠 and the opened 丷 regroup into 六; 一 is read"),
-            ("欧", "oqqh", "the left part stays whole; the right one too, as its pieces add no read part"),
+            ("欧", "oqur", "the left part stays whole; the right one fills the code with a stroke"),
             ("偶", "odyh", "a molded part stays whole; a radical gives its name letter"),
             ("巴", "baoo", "one component ending in a wrapping hook"),
             ("宝", "bbwu", "a rare part splits to give the third part; a stroke is u"),
@@ -125,6 +125,8 @@ class FamiliarComponentTest(unittest.TestCase):
 
     def test_a_component_outside_gb2312_in_use_is_read(self):
         splitter, ch = self.Splitter("夬", ("38343", "人"), 9)
+        # The top of 夬 is a shape of three strokes, too big to be opened to fill the code.
+        splitter.decomp["38343"] = ("a", "", ("㇐", "㇕", "丨"))
         known = set(splitter.readings) - {"夬"}
         for standard, code in (({"夬"}, "xdgh"), (set(), "xdur")):
             with self.subTest(standard=standard):
