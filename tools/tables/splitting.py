@@ -418,6 +418,9 @@ class Splitter:
         # In these configs the inner shape stands on top and is written first (主 is 丶 王).
         if config in ("wt", "wtl") and len(parts) == 2:
             return [parts[1], parts[0]]
+        # 凵 closing a shape from below is written after what it holds (凶, 画, 齿, 函).
+        if config == "sb" and len(parts) == 2 and parts[0] == "凵":
+            return [parts[1], parts[0]]
         return list(parts)
 
     def Pieces(self, key):

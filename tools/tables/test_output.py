@@ -305,7 +305,7 @@ class SplittingTest(unittest.TestCase):
             "a rare left part is read whole where its pieces would fill the code": {
                 "懿": "yycx", "勃": "bblh"},
             "shapes side by side are no single component": {"既": "juuh"},
-            "parts in writing order": {"坐": "zrrt", "主": "zuwe"},
+            "parts in writing order": {"坐": "zrrt", "主": "zuwe", "齿": "czru", "画": "hytu"},
             "a wrapping left part stays whole": {"魅": "mgwo", "庞": "pglo"},
             "亠 over 丷 is 六, in a split given by hand too": {
                 "帝": "dltj", "啻": "cltj", "嫡": "dnlt", "滴": "dslt", "榜": "bmlt", "商": "sltb"},
@@ -316,7 +316,8 @@ class SplittingTest(unittest.TestCase):
             "pieces the glyph does not show are not read": {
                 "缓": "hjzy", "沈": "sste", "椽": "cmus", "邈": "mzzb", "旅": "lfuy",
                 "察": "cbyy", "蔡": "ccyy", "象": "xuts", "像": "xdts", "帑": "tnyj",
-                "途": "tzry", "鹿": "lgbb", "鞲": "gguh", "彬": "bmms"},
+                "途": "tzry", "鹿": "lgbb", "鞲": "gguh", "彬": "bmms", "艺": "ycye", "涵": "hshh",
+                "冢": "ztsu", "粱": "lsrm"},
             "a stroke crossing two pieces keeps them one shape, in a part too": {
                 "我": "waaa", "娥": "enwh", "饿": "eswh", "鬼": "guus", "魏": "wwgh", "嵬": "wsge",
                 "卑": "buse", "牌": "ppbh"},
