@@ -60,6 +60,9 @@ READ_AS = {"曰": "日", "冃": "日", "氺": "水", "朩": "木", "龵": "手",
 # 亠 over 丷, which the glyph shows as 六 (the top of 帝, 旁, 啇).
 SIX_TOP = ("亠", "丷")
 
+# Shapes that close a character from below or the bottom left and are written last.
+WRITTEN_LAST = set("凵辶廴⻌⻍⻎")
+
 # Hooks that wrap round the body of a character; a single-component character ending in one is
 # written as enclosing (巴, 匕, 艮).
 WRAPPING_HOOKS = set("乚㇟㇈㇠⺄")
@@ -418,8 +421,9 @@ class Splitter:
         # In these configs the inner shape stands on top and is written first (主 is 丶 王).
         if config in ("wt", "wtl") and len(parts) == 2:
             return [parts[1], parts[0]]
-        # 凵 closing a shape from below is written after what it holds (凶, 画, 齿, 函).
-        if config == "sb" and len(parts) == 2 and parts[0] == "凵":
+        # 凵 closing a shape from below is written after what it holds (凶, 画, 齿, 函), and so
+        # are 辶 and 廴 (这 is 文 辶, 建 聿 廴).
+        if config in ("sb", "sbl") and len(parts) == 2 and parts[0] in WRITTEN_LAST:
             return [parts[1], parts[0]]
         return list(parts)
 
@@ -611,7 +615,8 @@ class Splitter:
             opened_any = False
         # The left part, and a shape that wraps round the rest from the left (魅), stay whole;
         # one over the top left splits where its pieces give more (厌 in 靥 is 厂 犬).
-        if (config == "a" and len(raw) == 2 and not opened_any) or config in ("sl", "sbl"):
+        if ((config == "a" and len(raw) == 2 and not opened_any)
+                or (config in ("sl", "sbl") and raw[0] not in WRITTEN_LAST)):
             parts[0].left = True
         expanded = []
         for p in parts:

@@ -292,7 +292,7 @@ class SplittingTest(unittest.TestCase):
             "a bigger shape without a reading, or the 六 of 立, is not opened to fill": {
                 "魏": "wwgh", "核": "hmhh", "产": "clpe", "立": "llye"},
             "only radicals, common characters and familiar components are read": {
-                "亢": "kuje", "夜": "yudu", "市": "suje", "逆": "nzuo"},
+                "亢": "kuje", "夜": "yudu", "市": "suje", "逆": "nuzo"},
             "a rare part of many characters is read": {
                 "酒": "jsyh", "很": "hsgh", "推": "ttzh", "喊": "hkwy", "家": "jbse",
                 "律": "lsyh"},
@@ -305,7 +305,8 @@ class SplittingTest(unittest.TestCase):
             "a rare left part is read whole where its pieces would fill the code": {
                 "懿": "yycx", "勃": "bblh"},
             "shapes side by side are no single component": {"既": "juuh"},
-            "parts in writing order": {"坐": "zrrt", "主": "zuwe", "齿": "czru", "画": "hytu"},
+            "parts in writing order": {"坐": "zrrt", "主": "zuwe", "齿": "czru", "画": "hytu",
+                                       "这": "zwzo", "建": "jyjo", "遥": "yzfz"},
             "a wrapping left part stays whole": {"魅": "mgwo", "庞": "pglo"},
             "亠 over 丷 is 六, in a split given by hand too": {
                 "帝": "dltj", "啻": "cltj", "嫡": "dnlt", "滴": "dslt", "榜": "bmlt", "商": "sltb"},
@@ -314,9 +315,9 @@ class SplittingTest(unittest.TestCase):
             "components read though they cannot be split: 戋 弋 夬, the 弟 of 第": {
                 "践": "jzjh", "钱": "qjjh", "式": "sygo", "炔": "ghgh", "快": "ksgh", "第": "dzde"},
             "pieces the glyph does not show are not read": {
-                "缓": "hjzy", "沈": "sste", "椽": "cmus", "邈": "mzzb", "旅": "lfuy",
+                "缓": "hjzy", "沈": "sste", "椽": "cmus", "邈": "mzbe", "旅": "lfuy",
                 "察": "cbyy", "蔡": "ccyy", "象": "xuts", "像": "xdts", "帑": "tnyj",
-                "途": "tzry", "鹿": "lgbb", "鞲": "gguh", "彬": "bmms", "艺": "ycye", "涵": "hshh",
+                "途": "trym", "鹿": "lgbb", "鞲": "gguh", "彬": "bmms", "艺": "ycye", "涵": "hshh",
                 "冢": "ztsu", "粱": "lsrm"},
             "a stroke crossing two pieces keeps them one shape, in a part too": {
                 "我": "waaa", "娥": "enwh", "饿": "eswh", "鬼": "guus", "魏": "wwgh", "嵬": "wsge",
