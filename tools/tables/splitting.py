@@ -60,6 +60,9 @@ READ_AS = {"曰": "日", "冃": "日", "氺": "水", "朩": "木", "龵": "手",
 # 亠 over 丷, which the glyph shows as 六 (the top of 帝, 旁, 啇).
 SIX_TOP = ("亠", "丷")
 
+# Lines that meet in a T: the data draws them locked like crossing lines.
+T_JUNCTIONS = set("丄丅⺊")
+
 # Shapes that close a character from below or the bottom left and are written last.
 WRITTEN_LAST = set("凵辶廴⻌⻍⻎")
 
@@ -693,12 +696,25 @@ class Splitter:
 
     def SingleStructure(self, ch):
         """The structure letter of a single-component character: a (the usage text calls every
-        character that gives no readable part type A), o where its strokes enclose, as a
-        hook wrapping round the body does (巴, 艮). Pieces of strokes set above or beside
-        one another (the data draws 王 as 一 over 土) make no top-bottom character of it."""
+        character that gives no readable part type A), o where its strokes enclose without
+        crossing, as a hook wrapping round the body does (巴, 艮; but 电 and 九 are a). Pieces
+        of strokes set above or beside one another (the data draws 王 as 一 over 土) make no
+        top-bottom character of it."""
+        if self._Crossed(ch):
+            return STRUCTURE_ONE
         if self.LastStroke(ch) in WRAPPING_HOOKS or self.Structure(ch) == STRUCTURE_ENCLOSING:
             return STRUCTURE_ENCLOSING
         return STRUCTURE_ONE
+
+    def _Crossed(self, key, depth=0):
+        """Whether strokes of a shape cross one another (十 in 电, 九). The data locks the
+        lines of a T as well (丄, 丅 and ⺊ in 片, 斤), which only touch."""
+        node = self.Node(key)
+        if node is None or depth > 8 or key in T_JUNCTIONS:
+            return False
+        if node[0] in ("lock", "built"):
+            return True
+        return any(self._Crossed(p, depth + 1) for p in node[2] if p != key)
 
     def Code(self, ch, initial, initials, parts=None, structure=None):
         """The four letters of a character's entry under one of its initials. `parts` and

@@ -322,9 +322,10 @@ class SplittingTest(unittest.TestCase):
             "a stroke crossing two pieces keeps them one shape, in a part too": {
                 "我": "waaa", "娥": "enwh", "饿": "eswh", "鬼": "guus", "魏": "wwgh", "嵬": "wsge",
                 "卑": "buse", "牌": "ppbh"},
-            "a character of one component is type a unless it encloses": {
+            "a character of one component is type a unless it encloses without crossing": {
                 "心": "xaaa", "才": "caaa", "更": "gaaa", "王": "waaa", "三": "saaa",
-                "巴": "baoo", "电": "daoo", "乌": "waoo"},
+                "巴": "baoo", "几": "jaoo", "片": "paoo", "电": "daaa", "九": "jaaa",
+                "民": "maaa"},
             "a split is weighed by all it gives, not one step down": {
                 "脱": "tyke", "说": "syke", "统": "tjse", "靥": "ypqm", "腐": "fgfr"},
         }
