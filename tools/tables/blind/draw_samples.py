@@ -63,7 +63,7 @@ def main():
     for name, seed, sizes in (("a", 1001, (100, 30, 30)), ("b", 2002, (150, 50, 50)),
                               ("c", 3003, (150, 50, 50)),
                               ("d", 4004, (150, 50, 50)), ("f", 5005, (150, 50, 50)),
-                              ("g", 6006, (150, 50, 50))):
+                              ("g", 6006, (150, 50, 50)), ("h", 7007, (150, 50, 50))):
         sample = draw(seed, *sizes, used)
         used |= set(sample[0]) | set(sample[1]) | set(sample[2])
         with open(os.path.join(HERE, f"sample_{name}_items.txt"), "w", encoding="utf-8") as f:
