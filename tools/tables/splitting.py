@@ -60,6 +60,9 @@ READ_AS = {"曰": "日", "冃": "日", "氺": "水", "朩": "木", "龵": "手",
 # 亠 over 丷, which the glyph shows as 六 (the top of 帝, 旁, 啇).
 SIX_TOP = ("亠", "丷")
 
+# A shape without a reading in a split given by hand (the box in 鹿).
+UNREAD_SHAPE = "□"
+
 # Lines that meet in a T: the data draws them locked like crossing lines.
 T_JUNCTIONS = set("丄丅⺊")
 
@@ -680,7 +683,11 @@ class Splitter:
         return ConfigFamily(node[0])
 
     def Strokes(self, key, depth=0):
-        """The number of strokes of a shape, counted from the decomposition data."""
+        """The number of strokes of a shape, counted from the decomposition data. A shape
+        without a reading that a split given by hand writes □ counts as more than a stroke
+        or two."""
+        if key == UNREAD_SHAPE:
+            return 3
         node = self.Node(key)
         if IsStroke(key) or node is None or depth > 10 or not node[2]:
             return 1

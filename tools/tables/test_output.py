@@ -318,7 +318,7 @@ class SplittingTest(unittest.TestCase):
                 "缓": "hjzy", "沈": "sste", "椽": "cmus", "邈": "mzbe", "旅": "lfuy",
                 "察": "cbyy", "蔡": "ccyy", "象": "xuts", "像": "xdts", "帑": "tnyj",
                 "途": "trym", "鹿": "lgbb", "鞲": "gguh", "彬": "bmms", "艺": "ycye", "涵": "hshh",
-                "冢": "ztsu", "粱": "lsrm"},
+                "冢": "ztsu", "粱": "lsrm", "微": "wssy", "鼎": "dmuu", "北": "bubh", "与": "yuyo"},
             "a stroke crossing two pieces keeps them one shape, in a part too": {
                 "我": "waaa", "娥": "enwh", "饿": "eswh", "鬼": "guus", "魏": "wwgh", "嵬": "wsge",
                 "卑": "buse", "牌": "ppbh"},
