@@ -634,8 +634,7 @@ class Splitter:
             # part: where its pieces would fill all three, it is read whole instead, and the
             # right part gives the rest (懿 is 壹 次 心, not 士 冖 豆).
             known = self.Known(p.key)
-            if (p.left and known and len(pieces) > 1
-                    and sum(1 for q in pieces if self.Readable(q.key)) >= 3):
+            if p.left and known and len(pieces) > 1 and self._ReadableCount(pieces) >= 3:
                 p.letter = self.readings[known][0][0]
                 expanded.append(p)
                 continue
